@@ -1,0 +1,20 @@
+#pragma once
+// Text crossing the terminal: arguments and output are in the locale's
+// encoding, the core's texts in code page 932.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarbel::cli {
+
+// Reads the locale; call once before any conversion.
+void InitTerminalText();
+
+// nullopt when the text has no code page 932 form.
+std::optional<std::string> FromTerminal(std::string_view text);
+
+// Characters without a form in the locale's encoding become "?".
+std::string ToTerminal(std::string_view cp932);
+
+}  // namespace zarbel::cli

@@ -1,0 +1,13 @@
+#include "cli/terminal_text.h"
+
+namespace zarbel::cli {
+
+// On Windows the arguments and the console already speak the ANSI code page,
+// which is code page 932 on the systems this program serves.
+void InitTerminalText() {}
+
+std::optional<std::string> FromTerminal(std::string_view text) { return std::string(text); }
+
+std::string ToTerminal(std::string_view cp932) { return std::string(cp932); }
+
+}  // namespace zarbel::cli

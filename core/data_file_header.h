@@ -1,0 +1,24 @@
+#pragma once
+// The data file's header and the reset of the program's own data file.
+
+#include <string_view>
+
+namespace zarbel {
+
+// The program's own data file, in the working folder.
+inline constexpr std::string_view OwnDataFile = "zarbel.dat";
+
+// Two lines, "QuelmarDat20" and "0"; 17 bytes on disk with CR LF.
+inline constexpr std::string_view DataFileHeader = "QuelmarDat20\n0\n";
+
+// zarbel.dat を初期化しました.
+inline constexpr std::string_view ResetDoneMessage =
+    "zarbel.dat \x82\xF0\x8F\x89\x8A\xFA\x89\xBB\x82\xB5\x82\xDC\x82\xB5\x82\xBD.";
+// zarbel.dat が書けませんでした.
+inline constexpr std::string_view ResetFailedMessage =
+    "zarbel.dat \x82\xAA\x8F\x91\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD.";
+
+// Writes the header over zarbel.dat; true only once it is complete and closed.
+bool ResetDataFile(std::string_view workFolder);
+
+}  // namespace zarbel

@@ -1,0 +1,41 @@
+#include "core/data_file_writer.h"
+
+#include <algorithm>
+
+#include "core/text_mode.h"
+
+namespace zarbel {
+
+namespace {
+constexpr std::size_t kInputChunk = 1 << 20;
+// Room for a whole chunk after expansion, and the 16 bytes a block copy may overrun.
+constexpr std::size_t kBufferSize = 2 * kInputChunk + 64;
+}  // namespace
+
+DataFileWriter::DataFileWriter(system::File& file) : file_(file), buffer_(new char[kBufferSize]) {}
+
+std::size_t DataFileWriter::ReserveFor(std::size_t size) {
+    const std::size_t wanted = std::min(size, kInputChunk);
+    if (used_ + 2 * wanted + 16 > kBufferSize) Flush();
+    return std::min(wanted, (kBufferSize - used_ - 16) / 2);
+}
+
+char* DataFileWriter::Space() { return buffer_.get() + used_; }
+
+void DataFileWriter::Commit(std::size_t produced) { used_ += produced; }
+
+void DataFileWriter::Write(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t take = ReserveFor(text.size());
+        Commit(ExpandLineEnds(text.data(), take, Space()));
+        text.remove_prefix(take);
+    }
+}
+
+bool DataFileWriter::Flush() {
+    if (used_ > 0 && ok_) ok_ = file_.Write(buffer_.get(), used_);
+    used_ = 0;
+    return ok_;
+}
+
+}  // namespace zarbel

@@ -1,0 +1,39 @@
+#pragma once
+// Appends to a data file through one buffer, LF written as CR LF. The buffer
+// holds up to 1 MiB of an entry, so an entry of that size reaches the file in
+// one append write and cannot interleave with another program's.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "core/system/files.h"
+
+namespace zarbel {
+
+class DataFileWriter {
+public:
+    explicit DataFileWriter(system::File& file);
+
+    // Appends text under the writing rule.
+    void Write(std::string_view text);
+
+    // Makes room for transcribing up to `size` input bytes, flushing when
+    // needed; returns how many input bytes fit now (at least one).
+    std::size_t ReserveFor(std::size_t size);
+    char* Space();
+    void Commit(std::size_t produced);
+
+    // Sends what is buffered to the file.
+    bool Flush();
+    // True while every write so far reached the file.
+    bool Ok() const { return ok_; }
+
+private:
+    system::File& file_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace zarbel

@@ -1,0 +1,155 @@
+#include "core/entry_writer.h"
+
+#include <array>
+#include <cstdint>
+
+#include "core/data_file_writer.h"
+#include "core/folder_catalogue.h"
+#include "core/system/files.h"
+#include "core/template_reader.h"
+#include "core/text.h"
+
+namespace zarbel {
+
+namespace {
+
+constexpr int kRoleLines = 7;
+
+// The template of the cut-out-range mode: "default.tpl", else the first
+// listed name that upper-cases to it, as a file system without case would find.
+system::File OpenDefaultTemplate(std::string_view workFolder) {
+    system::File file = system::OpenForReading(PathInFolder(workFolder, DefaultTemplateFile));
+    if (file.IsOpen()) return file;
+    for (const auto& name : ListFolderFiles(workFolder, "*.tpl"))
+        if (UpperCaseName(name) == "DEFAULT.TPL") return system::OpenForReading(PathInFolder(workFolder, name));
+    return file;
+}
+
+// What the entry holds for a role line of the template: the copied line, or
+// the field that replaces it.
+std::string_view LineForRole(int number, const std::string& templateLine, const SiteEntryRequest& request) {
+    switch (number) {
+        case 2: return request.SiteName;
+        case 3: return request.Url;
+        case 5: return request.Mode == RangeMode ? std::string_view(request.StartMarker) : templateLine;
+        case 7: return request.Mode == RangeMode ? std::string_view(request.EndMarker) : templateLine;
+        default: return templateLine;
+    }
+}
+
+bool IsReplaced(int number, EntryMode mode) {
+    return number == 2 || number == 3 || (mode == RangeMode && (number == 5 || number == 7));
+}
+
+// Takes back what a failed add put into the data file: a file it created is
+// removed, an existing one cut back to its length before the add.
+void TakeBack(system::File& dataFile, const std::string& path, bool created, std::int64_t lengthBefore) {
+    dataFile.Truncate(lengthBefore);
+    const bool closed = dataFile.Close();
+    if (created) {
+        system::RemoveFile(path);
+    } else if (!closed) {
+        system::File reopened = system::OpenForAppending(path, &created);
+        if (reopened.IsOpen()) reopened.Truncate(lengthBefore);
+    }
+}
+
+}  // namespace
+
+std::string_view EntryResultMessage(EntryResult result) {
+    switch (result) {
+        case EntryResult::Added:
+            return {};
+        case EntryResult::ForbiddenCharInSiteName:
+            // サイト名に利用できない文字( / + * ? \ : < > )が含まれています.
+            return "\x83T\x83\x43\x83g\x96\xBC\x82\xC9\x97\x98\x97p\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x95\xB6\x8E\x9A"
+                   "( / + * ? \\ : < > )\x82\xAA\x8A\xDC\x82\xDC\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7.";
+        case EntryResult::SiteNameMissing:
+            // サイト名が入力されていません.
+            return "\x83T\x83\x43\x83g\x96\xBC\x82\xAA\x93\xFC\x97\xCD\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9"
+                   "\x82\xF1.";
+        case EntryResult::UrlMissing:
+            // URL が入力されていません.
+            return "URL \x82\xAA\x93\xFC\x97\xCD\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1.";
+        case EntryResult::TemplateNotOpened:
+            // テンプレートが開けませんでした.
+            return "\x83\x65\x83\x93\x83v\x83\x8C\x81[\x83g\x82\xAA\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82"
+                   "\xB5\x82\xBD.";
+        case EntryResult::DataFileNotOpened:
+            // データファイルが作れませんでした.
+            return "\x83\x66\x81[\x83^\x83t\x83@\x83\x43\x83\x8B\x82\xAA\x8D\xEC\x82\xEA\x82\xDC\x82\xB9\x82\xF1\x82"
+                   "\xC5\x82\xB5\x82\xBD.";
+        case EntryResult::TemplateTooShort:
+            // テンプレートが異常です.
+            return "\x83\x65\x83\x93\x83v\x83\x8C\x81[\x83g\x82\xAA\x88\xD9\x8F\xED\x82\xC5\x82\xB7.";
+        case EntryResult::LineBreakInField:
+            // サイト名・URL・切り出し範囲に改行は使えません.
+            return "\x83T\x83\x43\x83g\x96\xBC\x81\x45URL\x81\x45\x90\xD8\x82\xE8\x8Fo\x82\xB5\x94\xCD\x88\xCD\x82\xC9"
+                   "\x89\xFC\x8Ds\x82\xCD\x8Eg\x82\xA6\x82\xDC\x82\xB9\x82\xF1.";
+        case EntryResult::DataFileNotWritten:
+            // データファイルに書き込めませんでした.
+            return "\x83\x66\x81[\x83^\x83t\x83@\x83\x43\x83\x8B\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82"
+                   "\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD.";
+    }
+    return {};
+}
+
+EntryResult AddSiteEntry(std::string_view workFolder, const SiteEntryRequest& request) {
+    // 1 to 3: the fields, in the order the checks are reported.
+    if (HoldsForbiddenChar(request.SiteName)) return EntryResult::ForbiddenCharInSiteName;
+    if (TrimText(request.SiteName).empty()) return EntryResult::SiteNameMissing;
+    if (TrimText(request.Url).empty()) return EntryResult::UrlMissing;
+    // A line break would split the entry and shift every later line's role.
+    if (HoldsLineBreak(request.SiteName) || HoldsLineBreak(request.Url) ||
+        (request.Mode == RangeMode && (HoldsLineBreak(request.StartMarker) || HoldsLineBreak(request.EndMarker))))
+        return EntryResult::LineBreakInField;
+
+    // 4 and 5: the template.
+    system::File templateFile = request.Mode == RangeMode
+                                    ? OpenDefaultTemplate(workFolder)
+                                    : system::OpenForReading(PathInFolder(workFolder, request.TemplateName));
+    if (!templateFile.IsOpen()) return EntryResult::TemplateNotOpened;
+
+    // 6: the data file, created empty when missing.
+    const std::string dataPath = PathInFolder(workFolder, request.DataFileName);
+    bool created = false;
+    system::File dataFile = system::OpenForAppending(dataPath, &created);
+    if (!dataFile.IsOpen()) return EntryResult::DataFileNotOpened;
+    const std::int64_t lengthBefore = dataFile.Size();
+
+    // 7: the seven role lines are read before anything is written, so a
+    // short template leaves the data file as it was.
+    TemplateReader reader(templateFile);
+    std::array<std::string, kRoleLines> roleLines;
+    for (int number = 1; number <= kRoleLines; ++number) {
+        const auto read = reader.ReadLine(roleLines[static_cast<std::size_t>(number - 1)]);
+        if (read == TemplateReader::Line::Read) continue;
+        TakeBack(dataFile, dataPath, created, lengthBefore);
+        return read == TemplateReader::Line::Ended ? EntryResult::TemplateTooShort : EntryResult::TemplateNotOpened;
+    }
+
+    DataFileWriter writer(dataFile);
+    for (int number = 1; number <= kRoleLines; ++number) {
+        const std::string& templateLine = roleLines[static_cast<std::size_t>(number - 1)];
+        writer.Write(LineForRole(number, templateLine, request));
+        if (IsReplaced(number, request.Mode)) writer.Write("\n");
+    }
+
+    // 8: the rest of the template, as read.
+    const bool templateRead = reader.CopyRest(writer);
+    const bool written = writer.Flush();
+    if (!templateRead || !written) {
+        TakeBack(dataFile, dataPath, created, lengthBefore);
+        return templateRead ? EntryResult::DataFileNotWritten : EntryResult::TemplateNotOpened;
+    }
+
+    // 9: a close that fails may have lost bytes: not an add.
+    templateFile.Close();
+    if (!dataFile.Close()) {
+        TakeBack(dataFile, dataPath, created, lengthBefore);
+        return EntryResult::DataFileNotWritten;
+    }
+    return EntryResult::Added;
+}
+
+}  // namespace zarbel

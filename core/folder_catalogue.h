@@ -1,0 +1,41 @@
+#pragma once
+// The working folder and the data files and templates it holds.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarbel {
+
+// The process's current directory as the system reports it, captured once.
+using WorkFolder = std::string;
+
+struct FolderCatalogue {
+    std::string WorkFolder;
+    std::vector<std::string> DataFileNames;
+    std::int32_t DataFileChoice = -1;
+    std::vector<std::string> TemplateNames;
+    std::int32_t TemplateChoice = -1;
+};
+
+// The path of a file in the folder: folder, one separator, name. No check for
+// a separator already at the folder's end.
+std::string PathInFolder(std::string_view folder, std::string_view name);
+
+// The current directory; "." when it cannot be read or named in code page 932,
+// so that files are still named relative to it.
+WorkFolder CaptureWorkFolder();
+
+FolderCatalogue BuildFolderCatalogue();
+
+// Names of the plain files matching the pattern ("*.dat"), in search order;
+// directories, hidden and system entries are skipped.
+std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_view pattern);
+
+// Index of the default entry: the last match of the first preferred name that
+// has one, else 0; -1 for an empty list.
+std::int32_t ChooseDefaultEntry(const std::vector<std::string>& names,
+                                const std::vector<std::string_view>& preferredNames);
+
+}  // namespace zarbel

@@ -1,0 +1,23 @@
+#pragma once
+// The site proposed from clipboard text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarbel {
+
+struct SiteProposal {
+    std::string Url;
+    std::string SiteName;
+};
+
+// A proposal when the text holds "http://" on a character boundary; the
+// clipboard's "no text" is nullopt.
+std::optional<SiteProposal> ProposeSite(const std::optional<std::string_view>& text);
+
+// Each forbidden character standing as a character of its own becomes "-";
+// the result is trimmed.
+std::string DeriveSiteName(std::string_view text);
+
+}  // namespace zarbel

@@ -1,0 +1,84 @@
+#pragma once
+// The operating-system services of the core: current directory, wildcard
+// directory search, and files opened for reading, appending and writing.
+// Paths and names are code page 932 bytes; each side converts at this boundary.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarbel::system {
+
+// The separator that stands between a folder and a name.
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
+
+// The current directory as the system reports it; nullopt when it cannot be
+// read or has no code page 932 form.
+std::optional<std::string> CurrentDirectory();
+
+struct DirectoryEntry {
+    std::string name;  // long name, code page 932
+    bool directory = false;
+    bool hidden = false;
+    bool system = false;
+};
+
+// Searches "folder<sep>pattern" and calls visit for each entry in the order
+// the search yields them. Returns false when the search cannot be made.
+bool SearchDirectory(std::string_view searchPath,
+                     const std::function<void(const DirectoryEntry&)>& visit);
+
+// An open file. Closes itself when destroyed; Close reports whether every
+// byte reached the file.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool IsOpen() const;
+    // Bytes read, 0 at the end, -1 on an error.
+    std::ptrdiff_t Read(char* buffer, std::size_t size);
+    // True when all bytes were written.
+    bool Write(const char* data, std::size_t size);
+    bool Close();
+    // Size of the file now, or -1.
+    std::int64_t Size() const;
+    bool Truncate(std::int64_t length);
+    bool IsDirectory() const;
+
+#ifdef _WIN32
+    using Handle = void*;
+#else
+    using Handle = int;
+#endif
+    explicit File(Handle handle);
+
+private:
+    Handle handle_{};
+    bool open_ = false;
+};
+
+// Opens an existing file for reading; fails for a folder.
+File OpenForReading(std::string_view path);
+
+// Opens a file for appending, creating it empty when missing; fails for a
+// folder. Every write lands at the file's end at that moment.
+File OpenForAppending(std::string_view path, bool* created);
+
+// Opens a file for writing, creating it or emptying it.
+File OpenForWriting(std::string_view path);
+
+bool RemoveFile(std::string_view path);
+
+}  // namespace zarbel::system

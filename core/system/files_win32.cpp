@@ -1,0 +1,134 @@
+#include "core/system/files.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace zarbel::system {
+
+namespace {
+
+std::string ZeroTerminated(std::string_view text) { return std::string(text); }
+
+}  // namespace
+
+std::optional<std::string> CurrentDirectory() {
+    // Ask for the size first: the folder may be longer than MAX_PATH.
+    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    if (needed == 0) return std::nullopt;
+    std::string folder(needed, '\0');
+    const DWORD length = GetCurrentDirectoryA(needed, folder.data());
+    if (length == 0 || length >= needed) return std::nullopt;
+    folder.resize(length);
+    return folder;
+}
+
+bool SearchDirectory(std::string_view searchPath,
+                     const std::function<void(const DirectoryEntry&)>& visit) {
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA(ZeroTerminated(searchPath).c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        DirectoryEntry entry;
+        entry.name = data.cFileName;
+        entry.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+        entry.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+        visit(entry);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return true;
+}
+
+File::File(Handle handle) : handle_(handle), open_(handle != INVALID_HANDLE_VALUE) {}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : handle_(other.handle_), open_(other.open_) { other.open_ = false; }
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = other.handle_;
+        open_ = other.open_;
+        other.open_ = false;
+    }
+    return *this;
+}
+
+bool File::IsOpen() const { return open_; }
+
+std::ptrdiff_t File::Read(char* buffer, std::size_t size) {
+    if (!open_) return -1;
+    DWORD got = 0;
+    const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    if (!ReadFile(handle_, buffer, want, &got, nullptr)) return -1;
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+bool File::Write(const char* data, std::size_t size) {
+    if (!open_) return false;
+    while (size > 0) {
+        const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD put = 0;
+        if (!WriteFile(handle_, data, want, &put, nullptr) || put == 0) return false;
+        data += put;
+        size -= put;
+    }
+    return true;
+}
+
+bool File::Close() {
+    if (!open_) return true;
+    open_ = false;
+    return CloseHandle(handle_) != 0;
+}
+
+std::int64_t File::Size() const {
+    if (!open_) return -1;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(handle_, &size)) return -1;
+    return size.QuadPart;
+}
+
+bool File::Truncate(std::int64_t length) {
+    if (!open_) return false;
+    // An append-only handle cannot move its end; reopen by handle for that.
+    HANDLE writable = ReOpenFile(handle_, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+    if (writable == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER position;
+    position.QuadPart = length;
+    const bool done = SetFilePointerEx(writable, position, nullptr, FILE_BEGIN) && SetEndOfFile(writable);
+    CloseHandle(writable);
+    return done;
+}
+
+bool File::IsDirectory() const {
+    if (!open_) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(handle_, &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+File OpenForReading(std::string_view path) {
+    return File(CreateFileA(ZeroTerminated(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+File OpenForAppending(std::string_view path, bool* created) {
+    const std::string name = ZeroTerminated(path);
+    // FILE_APPEND_DATA alone makes every write land at the end, as O_APPEND does.
+    HANDLE handle = CreateFileA(name.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    *created = handle != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
+    return File(handle);
+}
+
+File OpenForWriting(std::string_view path) {
+    return File(CreateFileA(ZeroTerminated(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool RemoveFile(std::string_view path) { return DeleteFileA(ZeroTerminated(path).c_str()) != 0; }
+
+}  // namespace zarbel::system

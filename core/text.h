@@ -1,0 +1,37 @@
+#pragma once
+// Text helpers shared by the core. Texts are code page 932 byte strings.
+
+#include <string>
+#include <string_view>
+
+namespace zarbel {
+
+// The eight single-byte characters a site name may not hold, in the order
+// the refusal message lists them.
+inline constexpr std::string_view SiteNameForbiddenChars = "/+*?\\:<>";
+
+// A lead byte takes the byte after it into one double-byte character.
+constexpr bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+constexpr bool IsForbiddenSiteNameByte(unsigned char byte) {
+    return byte == '/' || byte == '+' || byte == '*' || byte == '?' ||
+           byte == '\\' || byte == ':' || byte == '<' || byte == '>';
+}
+
+// Drops the bytes 0x00..0x20 from both ends; bytes inside stay.
+std::string TrimText(std::string_view text);
+
+// True when a forbidden character stands in the text as a character of its
+// own; the second byte of a double-byte character never counts.
+bool HoldsForbiddenChar(std::string_view siteName);
+
+// Upper-cases a to z, stepping over double-byte characters so that a second
+// byte is never taken for a letter.
+std::string UpperCaseName(std::string_view name);
+
+// True when the text holds a CR or an LF byte anywhere.
+bool HoldsLineBreak(std::string_view text);
+
+}  // namespace zarbel

@@ -54,14 +54,19 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
+bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
 // As an NTFS directory lists names: compared with a-z taken as A-Z, ties
-// broken by the raw bytes.
+// broken by the raw bytes. The second byte of a double-byte character is no
+// letter, whatever its value.
 bool ListsBefore(const std::string& a, const std::string& b) {
     const std::size_t common = std::min(a.size(), b.size());
+    bool secondByte = false;
     for (std::size_t i = 0; i < common; ++i) {
-        const auto ua = static_cast<unsigned char>(AsciiUpper(a[i]));
-        const auto ub = static_cast<unsigned char>(AsciiUpper(b[i]));
+        const auto ua = static_cast<unsigned char>(secondByte ? a[i] : AsciiUpper(a[i]));
+        const auto ub = static_cast<unsigned char>(secondByte ? b[i] : AsciiUpper(b[i]));
         if (ua != ub) return ua < ub;
+        secondByte = !secondByte && IsCp932LeadByte(ua);
     }
     if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
@@ -195,7 +200,8 @@ File OpenForAppending(std::string_view path, bool* created) {
     *created = false;
     const auto native = NativePath(path);
     if (!native) return File();
-    for (;;) {
+    // Retried because the file may come and go between the two opens.
+    for (int attempt = 0; attempt < 8; ++attempt) {
         const int fd = open(native->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (fd >= 0) return File(fd);
         if (errno != ENOENT) return File();
@@ -206,6 +212,9 @@ File OpenForAppending(std::string_view path, bool* created) {
         }
         if (errno != EEXIST) return File();
     }
+    // Still both missing and present: a link without a target, which O_EXCL
+    // never follows. Appending makes the target, as a shell's ">>" does.
+    return File(open(native->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
 }
 
 File OpenForWriting(std::string_view path) {

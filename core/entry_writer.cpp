@@ -140,7 +140,8 @@ EntryResult AddSiteEntry(std::string_view workFolder, const SiteEntryRequest& re
     const bool written = writer.Flush();
     if (!templateRead || !written) {
         TakeBack(dataFile, dataPath, created, lengthBefore);
-        return templateRead ? EntryResult::DataFileNotWritten : EntryResult::TemplateNotOpened;
+        // The copy also stops when a write fails; that failure is the one to tell.
+        return written ? EntryResult::TemplateNotOpened : EntryResult::DataFileNotWritten;
     }
 
     // 9: a close that fails may have lost bytes: not an add.

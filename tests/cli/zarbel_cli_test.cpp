@@ -1,0 +1,218 @@
+// zarbel-cli run as a process: exit statuses, what it prints, what it writes.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/core/temp_folder.h"
+
+namespace zarbel {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+    return text;
+}
+
+// Runs zarbel-cli in the current directory under a UTF-8 locale.
+Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::fflush(in);
+    std::rewind(in);
+    std::vector<char*> argv{const_cast<char*>(ZARBEL_CLI_PATH)};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fileno(in), 0);
+        dup2(fileno(out), 1);
+        dup2(fileno(err), 2);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execv(ZARBEL_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    outcome.out = ReadAll(out);
+    outcome.err = ReadAll(err);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    return outcome;
+}
+
+const std::string kTemplate = "<site>\nname\nurl\n4\n5\n6\n7\n</site>\n";
+
+class ZarbelCliTest : public testing::TempFolderTest {};
+
+TEST_F(ZarbelCliTest, HelpPrintsTheUsage) {
+    const Outcome help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: zarbel-cli [-C DIR] COMMAND\n", 0), 0u) << help.out;
+    for (const char* command : {"list", "propose TEXT", "add --name NAME --url URL", "reset"})
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    EXPECT_EQ(help.err, "");
+}
+
+TEST_F(ZarbelCliTest, AMalformedCommandLineIsAUsageError) {
+    const std::vector<std::vector<std::string>> lines = {
+        {},
+        {"frobnicate"},
+        {"list", "x"},
+        {"reset", "x"},
+        {"propose"},
+        {"propose", "a", "b"},
+        {"-C"},
+        {"-C", "/nonexistent/folder", "list"},
+        {"add"},
+        {"add", "--name", "a"},
+        {"add", "--url", "u"},
+        {"add", "--name"},
+        {"add", "--name", "a", "--url", "u", "--bogus"},
+        {"add", "--name", "a", "--name", "b", "--url", "u"},
+        {"add", "--name", "a", "--url", "u", "--range", "s"},
+        {"add", "--name", "a", "--url", "u", "--template", "t.tpl", "--range", "s", "e"},
+        // arguments without a code page 932 form
+        {"add", "--name", "\xF0\x9F\x98\x80", "--url", "u"},
+        {"add", "--name", "a", "--url", "u", "--data", "\xFF.dat"},
+        {"propose", "\xF0\x9F\x98\x80 http://a/"},
+    };
+    Write("t.tpl", kTemplate);
+    for (const auto& line : lines) {
+        const Outcome outcome = RunCli(line);
+        EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(line);
+        EXPECT_EQ(outcome.out, "") << ::testing::PrintToString(line);
+        EXPECT_EQ(outcome.err.rfind("zarbel-cli: ", 0), 0u) << outcome.err;
+    }
+    EXPECT_FALSE(Exists("zarbel.dat"));
+}
+
+TEST_F(ZarbelCliTest, ListMarksTheDefaultChoices) {
+    EXPECT_EQ(RunCli({"list"}).out, "data files:\ntemplates:\n");
+    for (const char* name : {"b.dat", "zarbel.dat", "\xE8\xA1\xA8.dat", "QUELMAR.DAT", "a.tpl", "Default.tpl"})
+        Write(name, "");
+    const Outcome list = RunCli({"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out,
+              "data files:\n  b.dat\n  QUELMAR.DAT\n* zarbel.dat\n  \xE8\xA1\xA8.dat\n"
+              "templates:\n  a.tpl\n* Default.tpl\n");
+    EXPECT_EQ(list.err, "");
+
+    // -C names the working folder
+    std::filesystem::create_directory("sub");
+    Write("sub/x.dat", "");
+    Write("sub/y.dat", "");
+    EXPECT_EQ(RunCli({"-C", "sub", "list"}).out, "data files:\n* x.dat\n  y.dat\ntemplates:\n");
+}
+
+TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"propose", "see http://a/b?c"}, "", 0, "see http---a-b-c\nsee http://a/b?c\n"},
+        {{"propose", "http://\xE3\x82\xBD/"}, "", 0, "http---\xE3\x82\xBD-\nhttp://\xE3\x82\xBD/\n"},
+        {{"propose", "https://a/"}, "", 1, ""},
+        {{"propose", ""}, "", 1, ""},
+        {{"propose", "-"}, "  http://a/\n", 0, "http---a-\nhttp://a/\n"},
+        {{"propose", "-"}, "no address\n", 1, ""},
+        {{"propose", "-"}, "\xF0\x9F\x98\x80 http://a/", 1, ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(c.args, c.input);
+        EXPECT_EQ(outcome.status, c.status) << c.args[1] << c.input;
+        EXPECT_EQ(outcome.out, c.out) << c.args[1] << c.input;
+    }
+}
+
+TEST_F(ZarbelCliTest, AddAppendsWithTheListsDefaultsAndPrintsNothing) {
+    Write("a.tpl", "a\n2\n3\n4\n5\n6\n7\n");
+    Write("default.tpl", kTemplate);
+    Write("a.dat", "");
+    Write("zarbel.dat", "QuelmarDat20\r\n0\r\n");
+    const Outcome added = RunCli({"add", "--name", "\xE8\xA1\xA8 site", "--url", "http://a/"});
+    EXPECT_EQ(added.status, 0);
+    EXPECT_EQ(added.out, "");
+    EXPECT_EQ(added.err, "");
+    std::string expected =
+        "QuelmarDat20\r\n0\r\n<site>\r\n\x95\x5C site\r\nhttp://a/\r\n4\r\n5\r\n6\r\n7\r\n</site>\r\n";
+    EXPECT_EQ(Read("zarbel.dat"), expected);
+
+    EXPECT_EQ(RunCli({"add", "--data", "a.dat", "--template", "a.tpl", "--name", "n", "--url", "u"}).status, 0);
+    EXPECT_EQ(Read("a.dat"), "a\r\nn\r\nu\r\n4\r\n5\r\n6\r\n7\r\n");
+
+    EXPECT_EQ(RunCli({"add", "--name", "n", "--url", "u", "--range", "\xEF\xBD\x9E", ""}).status, 0);
+    expected += "<site>\r\nn\r\nu\r\n4\r\n\x81\x60\r\n6\r\n\r\n</site>\r\n";
+    EXPECT_EQ(Read("zarbel.dat"), expected);
+}
+
+TEST_F(ZarbelCliTest, AFailedAddNamesTheReasonAndExitsWithItsStatus) {
+    Write("default.tpl", kTemplate);
+    Write("short.tpl", "1\n");
+    Write("zarbel.dat", "");
+    std::filesystem::create_directory("folder.dat");
+    std::filesystem::create_symlink("/dev/full", "full.dat");
+    const struct {
+        std::vector<std::string> extra;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--name", "a/b", "--url", "u"}, 2,
+         "サイト名に利用できない文字( / + * ? \\ : < > )が含まれています.\n"},
+        {{"--name", " ", "--url", "u"}, 3, "サイト名が入力されていません.\n"},
+        {{"--name", "n", "--url", " "}, 4, "URL が入力されていません.\n"},
+        {{"--name", "n", "--url", "u", "--template", "missing.tpl"}, 5, "テンプレートが開けませんでした.\n"},
+        {{"--name", "n", "--url", "u", "--data", "folder.dat"}, 6, "データファイルが作れませんでした.\n"},
+        {{"--name", "n", "--url", "u", "--template", "short.tpl"}, 7, "テンプレートが異常です.\n"},
+        {{"--name", "a\nb", "--url", "u"}, 8, "サイト名・URL・切り出し範囲に改行は使えません.\n"},
+        {{"--name", "n", "--url", "u", "--data", "full.dat"}, 9, "データファイルに書き込めませんでした.\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"add"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Outcome outcome = RunCli(args);
+        EXPECT_EQ(outcome.status, c.status) << c.message;
+        EXPECT_EQ(outcome.err, c.message);
+        EXPECT_EQ(outcome.out, "");
+    }
+    EXPECT_EQ(Read("zarbel.dat"), "");
+}
+
+TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
+    Write("zarbel.dat", "old entries");
+    const Outcome reset = RunCli({"reset"});
+    EXPECT_EQ(reset.status, 0);
+    EXPECT_EQ(reset.out, "zarbel.dat を初期化しました.\n");
+    EXPECT_EQ(reset.err, "");
+    EXPECT_EQ(Read("zarbel.dat"), "QuelmarDat20\r\n0\r\n");
+
+    std::remove("zarbel.dat");
+    std::filesystem::create_directory("zarbel.dat");
+    const Outcome failed = RunCli({"reset"});
+    EXPECT_EQ(failed.status, 10);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err, "zarbel.dat が書けませんでした.\n");
+}
+
+}  // namespace
+}  // namespace zarbel

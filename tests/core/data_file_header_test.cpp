@@ -44,6 +44,7 @@ TEST_F(DataFileHeaderTest, AnEntryFollowsTheHeaderDirectly) {
 }
 
 TEST_F(DataFileHeaderTest, AFileThatCannotBeWrittenIsReportedAndKeepsItsContent) {
+    if (geteuid() != 0) GTEST_SKIP() << "dropping to nobody needs root";
     // root's file, and a folder nobody may make files in
     Write("zarbel.dat", "kept");
     EXPECT_EQ(testing::RunAsNobody([this] { return ResetDataFile(Folder()) ? 1 : 0; }), 0);

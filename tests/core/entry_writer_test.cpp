@@ -205,6 +205,7 @@ TEST_F(EntryWriterTest, AShortTemplateLeavesTheDataFileAsItWas) {
 }
 
 TEST_F(EntryWriterTest, FilesThatMayNotBeReadOrWrittenAreRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "dropping to nobody needs root";
     Write("secret.tpl", kTemplate);
     chmod("secret.tpl", 0200);
     auto addAsNobody = [this](std::string templateName, std::string dataName) {

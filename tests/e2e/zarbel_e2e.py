@@ -1,0 +1,450 @@
+#!/usr/bin/env python3
+"""End-to-end test of the program zarbel on a virtual X server (Xvfb) with a
+real tray host (trayer), the real clipboard (xclip) and real input (xdotool).
+
+    zarbel_e2e.py PROGRAM [--artifacts DIR]
+
+Scenario "tray": started without "/m", the program shows nothing but its
+tray icon; a left press on the icon brings up the window with the proposal
+taken from the clipboard; a typed site name and Enter add the entry and hide
+the window; the icon's menu then ends the program with exit status 0.
+
+Scenario "shown": started with "/m", the window is up at once, centred, with
+every control where the layout puts it; a screenshot is saved; Alt+X ends
+the program with exit status 0.
+
+Every wait is bounded, and every process started here is ended on the way
+out, whatever happens.
+"""
+
+import argparse
+import os
+import re
+import secrets
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+TITLE = "Zarbel! version 1.2"
+SCREEN = (1024, 768)
+CLIENT = (282, 360)
+WAIT = 15.0  # seconds, for anything the program or the X server has to do
+
+HEADER = b"QuelmarDat20\r\n0\r\n"
+
+# Where each control stands, relative to its parent's client area, at 96 dpi.
+LAYOUT = {
+    "StaticText3": (16, 152, 130, 16),
+    "ComboBox1": (24, 168, 249, 20),
+    "Button2": (120, 328, 73, 25),
+    "Button3": (200, 328, 73, 25),
+    "GroupBox1": (8, 8, 265, 129),
+    "StaticText1": (8, 24, 76, 16),
+    "Edit1": (8, 40, 241, 20),
+    "Edit2": (8, 85, 241, 20),
+    "StaticText2": (8, 68, 150, 16),
+    "Button1": (24, 328, 73, 25),
+    "GroupBox2": (16, 200, 257, 121),
+    "ComboBox2": (24, 37, 217, 20),
+    "RadioButton1": (8, 16, 169, 17),
+    "RadioButton2": (8, 64, 153, 17),
+    "Edit3": (24, 85, 97, 20),
+    "Edit4": (144, 85, 97, 20),
+    "StaticText4": (128, 88, 16, 16),
+}
+
+# The working folder: two templates and two data files, so that the program
+# has to pick default.tpl and zarbel.dat by itself.
+TEMPLATE = "\n".join(
+    ["#SITE", "(name)", "(url)", "カテゴリ=テスト", "<!--start-->", "", "<!--end-->", "#END", ""]
+).encode("cp932")
+OTHER_DATA = HEADER + b"#SITE\r\nold\r\n"
+
+CLIPBOARD = "  http://www.example.jp/日本語/index.html?x=1 \n"
+PROPOSED_URL = "http://www.example.jp/日本語/index.html?x=1"
+PROPOSED_NAME = "http---www.example.jp-日本語-index.html-x=1"
+TYPED_NAME = "日本のサイト Example"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what, detail=""):
+    if not condition:
+        raise Failure(what + detail)
+    print(f"ok - {what}", flush=True)
+
+
+class Desktop:
+    """Xvfb with trayer on it, and the processes started for the test."""
+
+    def __init__(self, scratch: Path, artifacts: Path):
+        self.scratch = scratch
+        self.artifacts = artifacts
+        self.processes = []
+        self.clipboard_owner = None
+        self.env = None
+        self.panel = None
+
+    # --- processes -----------------------------------------------------
+
+    def spawn(self, argv, **kwargs):
+        process = subprocess.Popen(argv, env=self.env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        # Asked first, so that Xvfb removes its lock and socket; then forced.
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=3)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(timeout=5)
+
+    def run(self, *argv, check_status=True):
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=WAIT)
+        if check_status and result.returncode != 0:
+            raise Failure(f"{' '.join(argv)} failed: {result.stderr.decode(errors='replace').strip()}")
+        return result
+
+    def wait_for(self, what, probe, timeout=WAIT):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = probe()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure(f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+    # --- the X server and the tray host ----------------------------------
+
+    def start(self):
+        runtime = self.scratch / "runtime"
+        runtime.mkdir(mode=0o700)
+        authority = self.scratch / "xauthority"
+        for number in range(91, 200):
+            if Path(f"/tmp/.X{number}-lock").exists() or Path(f"/tmp/.X11-unix/X{number}").exists():
+                continue
+            authority.unlink(missing_ok=True)
+            subprocess.run(
+                ["xauth", "-f", str(authority), "add", f":{number}", ".", secrets.token_hex(16)],
+                check=True, capture_output=True,
+            )
+            self.env = {
+                "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+                "HOME": str(self.scratch),
+                "LANG": "C.UTF-8",
+                "DISPLAY": f":{number}",
+                "XAUTHORITY": str(authority),
+                "XDG_RUNTIME_DIR": str(runtime),
+                "QT_QPA_PLATFORM": "xcb",
+            }
+            log = open(self.artifacts / "xvfb.log", "wb")
+            server = self.spawn(
+                ["Xvfb", f":{number}", "-auth", str(authority), "-nolisten", "tcp",
+                 "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-dpi", "96"],
+                stdout=log, stderr=subprocess.STDOUT,
+            )
+            self.wait_for("the X server", lambda: server.poll() is not None or
+                          self.run("xdpyinfo", check_status=False).returncode == 0)
+            if server.poll() is None:
+                break
+        else:
+            raise Failure("no free display for Xvfb")
+        print(f"# Xvfb on {self.env['DISPLAY']}", flush=True)
+
+        log = open(self.artifacts / "trayer.log", "wb")
+        self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                    "--height", "32", "--transparent", "false", "--SetDockType", "true"],
+                   stdout=log, stderr=subprocess.STDOUT)
+        self.panel = self.wait_for("the tray host's panel", lambda: self.search("--classname", "^panel$"))[0]
+        # The tray selection is taken before the panel is mapped; give the
+        # host a moment to settle all the same.
+        self.wait_for("the panel to be mapped", lambda: self.info(self.panel).get("map") == "IsViewable")
+        time.sleep(0.3)
+
+    # --- windows -----------------------------------------------------------
+
+    def search(self, *criteria):
+        result = self.run("xdotool", "search", *criteria, check_status=False)
+        return [int(line) for line in result.stdout.split()]
+
+    def info(self, window):
+        """Absolute position, size, map state, parent and root of a window;
+        {} when it is gone."""
+        fields = {}
+        for argv, patterns in (
+                (("xwininfo", "-id"), (("x", r"Absolute upper-left X:\s+(-?\d+)"),
+                                       ("y", r"Absolute upper-left Y:\s+(-?\d+)"),
+                                       ("width", r"Width:\s+(\d+)"), ("height", r"Height:\s+(\d+)"),
+                                       ("map", r"Map State:\s+(\w+)"))),
+                (("xwininfo", "-tree", "-id"), (("parent", r"Parent window id:\s+(0x[0-9a-f]+)"),
+                                                ("root", r"Root window id:\s+(0x[0-9a-f]+)")))):
+            result = self.run(*argv, str(window), check_status=False)
+            if result.returncode != 0:
+                return {}
+            text = result.stdout.decode(errors="replace")
+            for key, pattern in patterns:
+                match = re.search(pattern, text)
+                if match:
+                    value = match.group(1)
+                    fields[key] = (int(value, 16) if value.startswith("0x") else
+                                   value if key == "map" else int(value))
+        return fields
+
+    def inside_panel(self, window):
+        for _ in range(16):
+            parent = self.info(window).get("parent")
+            if not parent:
+                return False
+            if parent == self.panel:
+                return True
+            window = parent
+        return False
+
+    def shown_top_levels(self, pid):
+        """The program's mapped windows that stand on the desktop itself: its
+        windows and their taskbar entries, not its icon inside the tray."""
+        found = []
+        for window in self.search("--pid", str(pid)):
+            fields = self.info(window)
+            if fields.get("map") == "IsViewable" and fields.get("parent") == fields.get("root"):
+                found.append(window)
+        return found
+
+    def tray_icons(self, pid):
+        return [w for w in self.search("--pid", str(pid))
+                if self.info(w).get("map") == "IsViewable" and self.inside_panel(w)]
+
+    def main_window(self):
+        found = self.search("--onlyvisible", "--name", "^" + re.escape(TITLE) + "$")
+        return found[0] if found else None
+
+    # --- input and the clipboard -------------------------------------------
+
+    def press_on(self, window, button):
+        fields = self.info(window)
+        x = fields["x"] + fields["width"] // 2
+        y = fields["y"] + fields["height"] // 2
+        self.run("xdotool", "mousemove", str(x), str(y))
+        self.wait_for("the pointer to arrive", lambda: self.run(
+            "xdotool", "getmouselocation").stdout.decode().startswith(f"x:{x} y:{y} "))
+        self.run("xdotool", "click", str(button))
+
+    def focused(self):
+        result = self.run("xdotool", "getwindowfocus", check_status=False)
+        return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
+
+    def key(self, *keys):
+        self.run("xdotool", "key", "--delay", "60", *keys)
+
+    def type(self, text):
+        self.run("xdotool", "type", "--delay", "120", text)
+
+    def set_clipboard(self, text):
+        if self.clipboard_owner and self.clipboard_owner.poll() is None:
+            self.clipboard_owner.kill()
+        self.clipboard_owner = self.spawn(["xclip", "-quiet", "-selection", "clipboard", "-i"],
+                                          stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL)
+        self.clipboard_owner.stdin.write(text.encode())
+        self.clipboard_owner.stdin.close()
+        self.wait_for("xclip to own the clipboard", lambda: self.clipboard() == text)
+
+    def clipboard(self):
+        result = self.run("xclip", "-selection", "clipboard", "-o", check_status=False)
+        return result.stdout.decode(errors="replace") if result.returncode == 0 else None
+
+    def copy_focused_field(self, previous):
+        """Ctrl+C in the focused field; the field's text once the clipboard holds it."""
+        self.key("ctrl+c")
+        return self.wait_for("the copied field text", lambda: (
+            lambda now: now if now is not None and now != previous else None)(self.clipboard()))
+
+    def screenshot(self, window, name):
+        path = self.artifacts / name
+        self.run("import", "-window", str(window) if window else "root", str(path))
+        return path
+
+
+def working_folder(scratch: Path, name: str) -> Path:
+    folder = scratch / name
+    folder.mkdir()
+    (folder / "default.tpl").write_bytes(TEMPLATE)
+    (folder / "other.tpl").write_bytes(TEMPLATE.replace(b"#SITE", b"#OTHER"))
+    (folder / "zarbel.dat").write_bytes(HEADER)
+    (folder / "other.dat").write_bytes(OTHER_DATA)
+    return folder
+
+
+def start_program(desktop, program, folder, arguments, name):
+    log = open(desktop.artifacts / f"zarbel-{name}.log", "wb")
+    env_extra = {"ZARBEL_DUMP_LAYOUT": str(desktop.scratch / f"layout-{name}.txt")}
+    saved = desktop.env
+    desktop.env = {**saved, **env_extra}
+    try:
+        return desktop.spawn([program, *arguments], cwd=folder, stdout=log, stderr=subprocess.STDOUT)
+    finally:
+        desktop.env = saved
+
+
+def await_exit(desktop, process, icon):
+    try:
+        status = process.wait(timeout=WAIT)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end")
+    check(status == 0, f"the program ends with exit status 0 (got {status})")
+    desktop.wait_for("the tray icon to go", lambda: desktop.info(icon).get("map") != "IsViewable")
+    check(not desktop.info(icon), "the tray icon is gone from the tray")
+
+
+def scenario_tray(desktop, program):
+    print("# scenario: started hidden, used from the tray icon", flush=True)
+    folder = working_folder(desktop.scratch, "tray")
+    process = start_program(desktop, program, folder, [], "tray")
+
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    check(True, "the tray icon is docked in the tray host")
+    time.sleep(0.5)
+    check(not desktop.shown_top_levels(process.pid), "no window and no taskbar entry at start")
+
+    desktop.set_clipboard(CLIPBOARD)
+    desktop.press_on(icon, 1)
+    window = desktop.wait_for("the main window", desktop.main_window)
+    fields = desktop.info(window)
+    check((fields["width"], fields["height"]) == CLIENT,
+          f"the window's client area is {CLIENT[0]} x {CLIENT[1]} (got {fields['width']} x {fields['height']})")
+    centred = ((SCREEN[0] - CLIENT[0]) // 2, (SCREEN[1] - CLIENT[1]) // 2)
+    check((fields["x"], fields["y"]) == centred,
+          f"the window is centred at first showing, at {centred} (got {(fields['x'], fields['y'])})")
+
+    # The window takes the keyboard; the site name field has the focus with
+    # its text selected, and Tab moves to the URL field, which selects its
+    # text too.
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    name = desktop.copy_focused_field(CLIPBOARD)
+    check(name == PROPOSED_NAME, f"the proposed site name is {PROPOSED_NAME!r} (got {name!r})")
+    desktop.key("Tab")
+    url = desktop.copy_focused_field(name)
+    check(url == PROPOSED_URL, f"the proposed URL is {PROPOSED_URL!r} (got {url!r})")
+
+    desktop.key("shift+Tab")
+    desktop.type(TYPED_NAME)
+    desktop.key("Return")
+    desktop.wait_for("the window to hide", lambda: not desktop.shown_top_levels(process.pid))
+    check(True, "the add hides the window and its taskbar entry")
+
+    expected = HEADER + b"\r\n".join(
+        [b"#SITE", TYPED_NAME.encode("cp932"), PROPOSED_URL.encode("cp932"),
+         "カテゴリ=テスト".encode("cp932"), b"<!--start-->", b"", b"<!--end-->", b"#END", b""])
+    actual = (folder / "zarbel.dat").read_bytes()
+    check(actual == expected, "zarbel.dat holds the header and the new entry, byte for byte",
+          f"\n#   expected {expected!r}\n#   got      {actual!r}")
+    check((folder / "other.dat").read_bytes() == OTHER_DATA, "the other data file is untouched")
+    check(sorted(p.name for p in folder.iterdir()) ==
+          ["default.tpl", "other.dat", "other.tpl", "zarbel.dat"], "no other file appeared")
+    check(desktop.tray_icons(process.pid) == [icon], "the tray icon stays")
+
+    desktop.press_on(icon, 3)
+    menu = desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
+    check(len(menu) == 1, "the icon's menu opens")
+    desktop.screenshot(None, "zarbel-tray-menu.png")
+    desktop.key("x")
+    await_exit(desktop, process, icon)
+
+
+def read_layout(path: Path):
+    controls = {}
+    for line in path.read_text().splitlines():
+        parts = line.split()
+        if len(parts) == 5:
+            controls[parts[0]] = tuple(int(p) for p in parts[1:])
+        elif len(parts) == 3 and parts[0] == "form":
+            controls["form"] = (int(parts[1]), int(parts[2]))
+    return controls
+
+
+def scenario_shown(desktop, program):
+    print("# scenario: started with /m", flush=True)
+    folder = working_folder(desktop.scratch, "shown")
+    process = start_program(desktop, program, folder, ["/m"], "shown")
+
+    window = desktop.wait_for("the main window", desktop.main_window)
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    fields = desktop.info(window)
+    centred = ((SCREEN[0] - CLIENT[0]) // 2, (SCREEN[1] - CLIENT[1]) // 2)
+    check((fields["x"], fields["y"], fields["width"], fields["height"]) == (*centred, *CLIENT),
+          f"the window is shown at once, centred, {CLIENT[0]} x {CLIENT[1]}")
+
+    layout_file = desktop.scratch / "layout-shown.txt"
+    desktop.wait_for("the program's layout dump", layout_file.exists, timeout=5)
+    time.sleep(0.5)  # let the first paint finish before the picture is taken
+    picture = desktop.screenshot(window, "zarbel-main-window.png")
+    size = desktop.run("identify", "-format", "%w %h", str(picture)).stdout.decode().split()
+    check([int(v) for v in size] == list(CLIENT), f"screenshot saved as {picture}")
+
+    controls = read_layout(layout_file)
+    check(controls.get("form") == CLIENT, f"the dumped client area is {CLIENT} (got {controls.get('form')})")
+    wrong = {name: (controls.get(name), place) for name, place in LAYOUT.items() if controls.get(name) != place}
+    check(not wrong, "every control stands where the layout puts it",
+          "".join(f"\n#   {name}: got {got}, expected {want}" for name, (got, want) in wrong.items()))
+
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    desktop.key("alt+x")
+    await_exit(desktop, process, icon)
+    check((folder / "zarbel.dat").read_bytes() == HEADER, "zarbel.dat is unchanged")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("program", type=Path)
+    parser.add_argument("--artifacts", type=Path,
+                        default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
+    parser.add_argument("--scenario", choices=["tray", "shown"], action="append")
+    options = parser.parse_args()
+    program = options.program.resolve()
+    if not os.access(program, os.X_OK):
+        print(f"FAIL: no program at {program}", file=sys.stderr)
+        return 1
+    for tool in ("Xvfb", "xauth", "trayer", "xdotool", "xclip", "xwininfo", "xdpyinfo", "import", "identify"):
+        if not shutil.which(tool):
+            print(f"FAIL: {tool} is not installed", file=sys.stderr)
+            return 1
+    options.artifacts.mkdir(parents=True, exist_ok=True)
+
+    scenarios = {"tray": scenario_tray, "shown": scenario_shown}
+    chosen = options.scenario or list(scenarios)
+    # The processes are ended on every way out, a signal included.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
+    with tempfile.TemporaryDirectory(prefix="zarbel-e2e-") as scratch:
+        desktop = Desktop(Path(scratch), options.artifacts)
+        try:
+            desktop.start()
+            for name in chosen:
+                scenarios[name](desktop, str(program))
+        except (Failure, subprocess.TimeoutExpired, KeyError) as failure:
+            print(f"FAIL: {failure}", flush=True)
+            try:
+                desktop.screenshot(None, "failure-screen.png")
+                print(f"# screen at the failure: {options.artifacts / 'failure-screen.png'}")
+            except Exception:
+                pass
+            return 1
+        finally:
+            desktop.close()
+    print("all end-to-end checks passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -13,6 +13,10 @@ Scenario "shown": started with "/m", the window is up at once, centred, with
 every control where the layout puts it; a screenshot is saved; Alt+X ends
 the program with exit status 0.
 
+Scenario "companion": the icon's menu item "Quelmar 起動(&P)" starts a
+stand-in companion from the working folder on zarbel.dat and ends the
+program with exit status 0.
+
 Every wait is bounded, and every process started here is ended on the way
 out, whatever happens.
 """
@@ -362,6 +366,29 @@ def scenario_tray(desktop, program):
     await_exit(desktop, process, icon)
 
 
+def scenario_companion(desktop, program):
+    print("# scenario: the companion program started from the icon's menu", flush=True)
+    folder = working_folder(desktop.scratch, "companion")
+    companion = folder / "quelmar"
+    companion.write_text('#!/bin/sh\n'
+                         '{ printf "arg=%s\\n" "$@"; printf "cwd=%s\\n" "$(pwd -P)"; } > ../companion.tmp\n'
+                         'exec /bin/mv ../companion.tmp ../companion.txt\n')
+    companion.chmod(0o755)
+    process = start_program(desktop, program, folder, [], "companion")
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+
+    desktop.press_on(icon, 3)
+    desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
+    desktop.key("p")
+    await_exit(desktop, process, icon)
+    record = desktop.scratch / "companion.txt"
+    desktop.wait_for("the companion's record", record.exists)
+    lines = record.read_text().splitlines()
+    expected = ["arg=-fzarbel.dat", f"cwd={folder.resolve()}"]
+    check(lines == expected, "the companion ran in the working folder on zarbel.dat",
+          f"\n#   expected {expected}\n#   got      {lines}")
+
+
 def read_layout(path: Path):
     controls = {}
     for line in path.read_text().splitlines():
@@ -409,7 +436,7 @@ def main():
     parser.add_argument("program", type=Path)
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
-    parser.add_argument("--scenario", choices=["tray", "shown"], action="append")
+    parser.add_argument("--scenario", choices=["tray", "shown", "companion"], action="append")
     options = parser.parse_args()
     program = options.program.resolve()
     if not os.access(program, os.X_OK):
@@ -421,7 +448,7 @@ def main():
             return 1
     options.artifacts.mkdir(parents=True, exist_ok=True)
 
-    scenarios = {"tray": scenario_tray, "shown": scenario_shown}
+    scenarios = {"tray": scenario_tray, "shown": scenario_shown, "companion": scenario_companion}
     chosen = options.scenario or list(scenarios)
     # The processes are ended on every way out, a signal included.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))

@@ -1,0 +1,15 @@
+#pragma once
+// The entry point's work.
+
+#include <string>
+
+namespace zarbel::shell {
+
+// The application, its title, whether the window shows at start, and the
+// main window. Needs the global Application.
+void StartUp(const std::string& firstArgument);
+
+// The whole program: start-up, the message loop, the shutdown; always 0.
+int RunProgram(int argc, char** argv);
+
+}  // namespace zarbel::shell

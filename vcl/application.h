@@ -1,0 +1,114 @@
+#pragma once
+// The application object: the message loop, the application's own window
+// (which carries the taskbar entry), its icon, message boxes and the
+// exception display.
+
+#include <exception>
+#include <string>
+
+#include "vcl/component.h"
+#include "vcl/message_box.h"
+#include "vcl/win_types.h"
+
+namespace vcl {
+
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // Starts the platform: the window system, the icon "MAINICON".
+    void Initialize();
+    bool Initialized() const;
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title);
+    bool ShowMainForm() const { return showMainForm_; }
+    void SetShowMainForm(bool show) { showMainForm_ = show; }
+
+    // Creates a form owned by the application; the first becomes the main
+    // form.
+    template <class FormClass>
+    void CreateForm(FormClass** reference) {
+        *reference = nullptr;
+        auto* form = new FormClass(this);
+        *reference = form;
+        FormCreated(form);
+    }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form when ShowMainForm holds, then handles messages
+    // until Terminate. An exception escaping a handler is shown by
+    // HandleException and the loop goes on.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Handles every message waiting, then returns.
+    void ProcessMessages();
+
+    // The application's own top-level window; hiding it takes the program
+    // off the taskbar.
+    HWND Handle() const { return handle_; }
+    HICON Icon() const { return icon_; }
+    void Minimize();
+
+    // A modal box owned by the application's window; a null caption gives
+    // the system's default title. Returns the button pressed (IDOK, ...).
+    int MessageBox(const char* text, const char* caption = nullptr, UINT flags = MB_OK);
+
+    // The exception display: error icon, OK, the title as caption, and the
+    // message by ExceptionDisplayText.
+    void ShowException(const std::exception& error);
+    // Shows the exception being handled (inside a catch block).
+    void HandleException(TObject* sender);
+
+    // Hides the popups and frees every form, the last created first, each
+    // running its destroy event. Called once at the end of the program.
+    void Shutdown();
+
+private:
+    friend class TForm;
+    void FormCreated(TForm* form);
+    void FormGone(TForm* form);
+
+    int& argc_;
+    char** argv_;
+    std::string title_;
+    bool showMainForm_ = true;
+    bool terminated_ = false;
+    bool shutDown_ = false;
+    TForm* mainForm_ = nullptr;
+    HWND handle_ = 0;
+    HICON icon_ = 0;
+};
+
+extern TApplication* Application;
+
+// The program's platform state from main's start to its end: creates the
+// global Application, and at its end runs the application's shutdown.
+class ApplicationScope {
+public:
+    ApplicationScope(int& argc, char** argv);
+    ~ApplicationScope();
+    ApplicationScope(const ApplicationScope&) = delete;
+    ApplicationScope& operator=(const ApplicationScope&) = delete;
+};
+
+// Ends the process with the exit code after the application's shutdown,
+// flushing and closing what is still open. Never returns.
+[[noreturn]] void Halt(int exitCode);
+
+// Runs fn; an exception escaping it goes to Application->HandleException.
+// Every call from the window system into the program's handlers uses it.
+template <class Fn>
+void Guarded(TObject* sender, Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        if (Application) Application->HandleException(sender);
+    }
+}
+
+}  // namespace vcl

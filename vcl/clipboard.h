@@ -1,0 +1,24 @@
+#pragma once
+// The clipboard's plain text, in code page 932. A character without a code
+// page 932 form reads as "?", as the system's own text conversion gives it.
+
+#include <string>
+
+#include "vcl/win_types.h"
+
+namespace vcl {
+
+inline constexpr UINT CF_TEXT = 1;
+
+class TClipboard {
+public:
+    bool HasFormat(UINT format) const;
+    // The text up to its first zero byte; empty when there is none.
+    std::string AsText() const;
+    void SetAsText(const std::string& text);
+    void Clear();
+};
+
+TClipboard* Clipboard();
+
+}  // namespace vcl

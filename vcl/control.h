@@ -1,0 +1,129 @@
+#pragma once
+// Controls: placed in a parent's client area, in pixels at 96 dpi (the
+// backend scales them to the screen), with texts in code page 932.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/component.h"
+#include "vcl/font.h"
+#include "vcl/messages.h"
+
+namespace vcl {
+
+class ControlImpl;  // the backend's side of a control
+class TWinControl;
+class TForm;
+
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    TWinControl* Parent() const { return parent_; }
+    void SetParent(TWinControl* parent);
+    // The form the control stands in (itself for a form), or null.
+    TForm* ParentForm() const;
+
+    void SetBounds(int left, int top, int width, int height);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Where the control's top-left corner is on the screen, in screen pixels.
+    TPoint ClientOrigin() const;
+    // The bounds the window system gives the control now, in screen pixels,
+    // relative to the parent's client area (a form's: its client area).
+    TRect ShownBounds() const;
+
+    // The window text: a caption or an edit field's content.
+    std::string Caption() const;
+    void SetCaption(const std::string& text);
+    std::string Text() const { return Caption(); }
+    void SetText(const std::string& text) { SetCaption(text); }
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    // Visible, and every parent up to a shown window too.
+    bool Showing() const;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    // A hint shows as a tool tip only while ShowHint is on.
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint);
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool show);
+    // The tool tip the control shows now (empty for none).
+    std::string ShownToolTip() const;
+
+    // The font in use: the parent's while ParentFont holds.
+    TFont Font() const;
+    void SetFont(const TFont& font);
+    bool ParentFont() const { return parentFont_; }
+
+    // Sends a message to the control's Dispatch and returns its Result.
+    LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
+    virtual void Dispatch(TMessage& message);
+    // What happens to a message that no handler takes: nothing.
+    virtual void DefaultHandler(TMessage& message);
+
+    ControlImpl& Impl() const { return *impl_; }
+
+protected:
+    TControl(TComponent* owner, ControlImpl* impl);
+    virtual void FontChanged();
+
+private:
+    friend class TWinControl;
+    std::unique_ptr<ControlImpl> impl_;
+    TWinControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    std::string hint_;
+    bool showHint_ = false;
+    TFont font_;
+    bool parentFont_ = true;
+};
+
+// A control that can hold others and take the keyboard focus.
+class TWinControl : public TControl {
+public:
+    ~TWinControl() override;
+
+    // The system handle; asking for it creates the system window, which
+    // stays hidden until shown.
+    HWND Handle();
+    bool HandleAllocated() const { return handle_ != 0; }
+
+    virtual void SetFocus();
+    bool Focused() const;
+    bool CanFocus() const;
+
+    // Position in the parent's tab list; lower first.
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order);
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop);
+
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
+
+    // The controls that the Tab key visits from here down, in order.
+    std::vector<TWinControl*> TabChain() const;
+
+protected:
+    TWinControl(TComponent* owner, ControlImpl* impl);
+    // Hands the tab chain to the system; called when it may have changed.
+    void UpdateTabChain();
+
+private:
+    friend class TControl;
+    std::vector<TControl*> controls_;
+    HWND handle_ = 0;
+    int tabOrder_ = 0;
+    bool tabStop_ = false;
+};
+
+}  // namespace vcl

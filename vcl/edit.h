@@ -1,0 +1,23 @@
+#pragma once
+// A one-line edit field. It selects its whole text when it gets the focus
+// by the keyboard or from the program, not by a mouse click.
+
+#include "vcl/control.h"
+
+namespace vcl {
+
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TComponent* owner);
+
+    // The focus from the program selects the whole text, also when it
+    // arrives later, as the window comes up.
+    void SetFocus() override;
+    void SelectAll();
+    // The selection, in characters.
+    int SelStart() const;
+    int SelLength() const;
+    std::string SelText() const;
+};
+
+}  // namespace vcl

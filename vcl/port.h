@@ -1,0 +1,27 @@
+#pragma once
+// What a port to a desktop other than the original system needs beyond the
+// system's own calls.
+
+#include <functional>
+
+#include "vcl/win_types.h"
+
+namespace vcl {
+
+class TControl;
+class TPopupMenu;
+
+// Whether the desktop has a notification area to hold icons now.
+bool NotifyAreaAvailable();
+
+// Some notification areas (D-Bus StatusNotifierItem hosts) never pass a
+// right click to the program and only open a menu attached to the icon:
+// there this menu is attached to the icon (hWnd, uID). Elsewhere clicks
+// arrive as messages and this does nothing.
+void AttachNotifyIconMenu(HWND hWnd, UINT uID, TPopupMenu* menu);
+
+// Runs the call from the message loop once the current message is done;
+// dropped when the control has gone by then.
+void QueueCall(TControl* context, std::function<void()> call);
+
+}  // namespace vcl

@@ -1,0 +1,42 @@
+#pragma once
+// The Qt side of a control: its widget, and the ways back from a widget or
+// a handle to the control.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "vcl/control.h"
+
+namespace vcl {
+
+class ControlImpl {
+public:
+    ControlImpl(TControl* control, QWidget* widget);
+    ~ControlImpl();
+    ControlImpl(const ControlImpl&) = delete;
+    ControlImpl& operator=(const ControlImpl&) = delete;
+
+    TControl* control;
+    // Gone when Qt deleted it with its parent first.
+    QPointer<QWidget> widget;
+    // Static texts and group boxes never take the focus.
+    bool focusable = true;
+};
+
+namespace qt {
+
+// The control a widget stands for, or null.
+TControl* ControlOf(const QWidget* widget);
+
+// Handles: numbers given to windows when first asked for.
+HWND NewHandle(TWinControl* control);
+void ReleaseHandle(HWND handle);
+TWinControl* WindowOfHandle(HWND handle);
+// The application's own window.
+HWND ApplicationHandle();
+void SetApplicationHandle(HWND handle);
+bool ApplicationWindowShown();
+void SetApplicationWindowShown(bool shown);
+
+}  // namespace qt
+}  // namespace vcl

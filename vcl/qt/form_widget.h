@@ -1,0 +1,33 @@
+#pragma once
+// The top-level widget of a form: turns the window manager's close and
+// minimise into the form's messages, and the Enter key into a press of the
+// default button.
+
+#include <QWidget>
+
+namespace vcl {
+class TForm;
+}
+
+namespace vcl::qt {
+
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(TForm* form);
+
+    // Set while the program itself minimises the window, so that it is not
+    // taken for the user's minimise command.
+    bool minimisingByProgram = false;
+    bool centred = false;
+    bool centreAtFirstShow = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TForm* form_;
+};
+
+}  // namespace vcl::qt

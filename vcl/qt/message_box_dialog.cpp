@@ -1,0 +1,68 @@
+#include "vcl/qt/message_box_dialog.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "vcl/message_box.h"
+#include "vcl/qt/qt_text.h"
+
+namespace vcl {
+
+namespace {
+std::function<int(const testing::MessageBoxCall&)>& Hook() {
+    static std::function<int(const testing::MessageBoxCall&)> hook;
+    return hook;
+}
+}  // namespace
+
+namespace testing {
+void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook) {
+    Hook() = std::move(hook);
+}
+}  // namespace testing
+
+namespace qt {
+
+int RunMessageBox(const testing::MessageBoxCall& call) {
+    if (Hook()) return Hook()(call);
+
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(ToQt(call.Caption));
+    box.setText(ToQt(call.Text));
+    box.setTextFormat(Qt::PlainText);
+    switch (call.Flags & 0xF0) {
+        case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int answer;
+    };
+    std::vector<Choice> choices;
+    switch (call.Flags & 0x0F) {
+        case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+        case MB_YESNOCANCEL:
+            choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        default: choices = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const auto& choice : choices) buttons |= choice.button;
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(choices.front().button);
+    // Closing the box by its title bar counts as its cancel, else its only
+    // button.
+    box.setEscapeButton(choices.back().button);
+    const int pressed = box.exec();
+    for (const auto& choice : choices)
+        if (pressed == choice.button) return choice.answer;
+    return choices.back().answer;
+}
+
+}  // namespace qt
+}  // namespace vcl

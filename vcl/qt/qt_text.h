@@ -1,0 +1,13 @@
+#pragma once
+// Window texts cross into Qt here: code page 932 bytes to and from QString.
+
+#include <QString>
+#include <string>
+
+namespace vcl::qt {
+
+QString ToQt(const std::string& cp932);
+// A character without a code page 932 form becomes "?".
+std::string FromQt(const QString& text);
+
+}  // namespace vcl::qt

@@ -1,8 +1,7 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <iostream>
-#include <iterator>
 
 #include "cli/terminal_text.h"
 #include "core/data_file_header.h"
@@ -29,10 +28,21 @@ void PrintError(std::string_view cp932) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+// Read in large blocks: the text may be hundreds of megabytes.
 std::optional<std::string> ReadStandardInput() {
-    std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::string text;
+    std::size_t used = 0;
+    for (;;) {
+        if (text.size() - used < (1u << 16)) text.resize(std::max<std::size_t>(text.size() * 2, 1u << 20));
+        const std::size_t got = std::fread(text.data() + used, 1, text.size() - used, stdin);
+        used += got;
+        if (got == 0) break;
+    }
+    text.resize(used);
     return FromTerminal(text);
 }
+
+void WriteOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 }  // namespace
 
@@ -69,8 +79,9 @@ int RunPropose(const Command& command) {
     }
     const auto proposal = ProposeSite(std::string_view(*text));
     if (!proposal) return ExitNoProposal;
-    const std::string out = ToTerminal(proposal->SiteName) + "\n" + ToTerminal(proposal->Url) + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    // Each line converted and written on its own: no copy of both at once.
+    WriteOut(ToTerminal(proposal->SiteName) + "\n");
+    WriteOut(ToTerminal(proposal->Url) + "\n");
     return ExitOk;
 }
 

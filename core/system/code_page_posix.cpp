@@ -1,5 +1,7 @@
 #include "core/system/code_page.h"
 
+#include "core/system/code_page_tables.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -77,21 +79,35 @@ std::size_t SkipUtf8Character(std::string_view text) {
 
 std::size_t SkipByte(std::string_view) { return 1; }
 
+// ASCII reads the same in both code pages; long texts go through tables
+// filled once, shorter ones through iconv itself.
+constexpr std::size_t kTableThreshold = 1 << 20;
+
+bool IsAscii(std::string_view text) { return AsciiPrefix(text) == text.size(); }
+
 }  // namespace
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
+    if (IsAscii(cp932)) return std::string(cp932);
+    if (cp932.size() >= kTableThreshold) return TableCp932ToUtf8(cp932, false);
     return FromCp932().Run(cp932, {}, nullptr);
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    if (utf8.size() >= kTableThreshold) return TableUtf8ToCp932(utf8, false);
     return ToCp932().Run(utf8, {}, nullptr);
 }
 
 std::string Utf8ToCp932Lossy(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    if (utf8.size() >= kTableThreshold) return TableUtf8ToCp932(utf8, true).value_or(std::string());
     return ToCp932().Run(utf8, "?", SkipUtf8Character).value_or(std::string());
 }
 
 std::string Cp932ToUtf8Lossy(std::string_view cp932) {
+    if (IsAscii(cp932)) return std::string(cp932);
+    if (cp932.size() >= kTableThreshold) return TableCp932ToUtf8(cp932, true).value_or(std::string());
     return FromCp932().Run(cp932, "\xEF\xBF\xBD", SkipByte).value_or(std::string());
 }
 

@@ -1,0 +1,219 @@
+#include "core/system/code_page_tables.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace zarbel::system {
+
+namespace {
+
+bool IsLead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+std::size_t LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + 31u; }
+
+constexpr std::size_t kLeadBytes = 31 + 29;
+
+// One character's UTF-8 bytes; length 0 where the code page has none.
+struct Utf8Char {
+    std::uint8_t length = 0;
+    char bytes[3] = {};
+};
+
+// Converts one character with iconv; empty when it does not convert whole.
+std::string ConvertOne(iconv_t cd, const char* in, std::size_t size) {
+    char out[8];
+    char* inPtr = const_cast<char*>(in);
+    std::size_t inLeft = size;
+    char* outPtr = out;
+    std::size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return {};
+    return std::string(out, static_cast<std::size_t>(outPtr - out));
+}
+
+struct DecodeTable {
+    std::array<Utf8Char, 256> single{};
+    std::vector<Utf8Char> pairs = std::vector<Utf8Char>(kLeadBytes * 256);
+
+    DecodeTable() {
+        const iconv_t cd = iconv_open("UTF-8", "CP932");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return;
+        auto keep = [](Utf8Char& slot, const std::string& utf8) {
+            if (utf8.empty() || utf8.size() > 3) return;
+            slot.length = static_cast<std::uint8_t>(utf8.size());
+            std::memcpy(slot.bytes, utf8.data(), utf8.size());
+        };
+        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+            if (IsLead(static_cast<unsigned char>(byte))) continue;
+            const char in = static_cast<char>(byte);
+            keep(single[byte], ConvertOne(cd, &in, 1));
+        }
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsLead(static_cast<unsigned char>(lead))) continue;
+            for (unsigned trail = 0; trail < 0x100; ++trail) {
+                const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                keep(pairs[LeadIndex(static_cast<unsigned char>(lead)) * 256 + trail], ConvertOne(cd, in, 2));
+            }
+        }
+        iconv_close(cd);
+    }
+};
+
+// Code page 932 bytes of each character of the Basic Multilingual Plane: a
+// single byte as itself, a pair as lead * 256 + trail; 0 where none.
+struct EncodeTable {
+    std::vector<std::uint16_t> code = std::vector<std::uint16_t>(0x10000);
+
+    EncodeTable() {
+        const iconv_t cd = iconv_open("CP932", "UTF-8");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return;
+        for (std::uint32_t u = 0x80; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000) continue;
+            char in[3];
+            std::size_t size;
+            if (u < 0x800) {
+                in[0] = static_cast<char>(0xC0 | (u >> 6));
+                in[1] = static_cast<char>(0x80 | (u & 0x3F));
+                size = 2;
+            } else {
+                in[0] = static_cast<char>(0xE0 | (u >> 12));
+                in[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                in[2] = static_cast<char>(0x80 | (u & 0x3F));
+                size = 3;
+            }
+            const std::string cp932 = ConvertOne(cd, in, size);
+            if (cp932.size() == 1 && cp932[0] != 0) code[u] = static_cast<unsigned char>(cp932[0]);
+            if (cp932.size() == 2)
+                code[u] = static_cast<std::uint16_t>(static_cast<unsigned char>(cp932[0]) << 8 |
+                                                     static_cast<unsigned char>(cp932[1]));
+        }
+        iconv_close(cd);
+    }
+};
+
+const DecodeTable& Decoding() {
+    static const DecodeTable table;
+    return table;
+}
+
+const EncodeTable& Encoding() {
+    static const EncodeTable table;
+    return table;
+}
+
+// The code point of a well-formed UTF-8 character at text[at], with its
+// length; length 0 when the bytes there are not one.
+std::uint32_t DecodeUtf8(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const std::size_t left = text.size() - at;
+    const unsigned char lead = byte(0);
+    length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (left < 2 || (byte(1) & 0xC0) != 0x80) return 0;
+        length = 2;
+        return (lead & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 3 || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80) return 0;
+        if (lead == 0xE0 && byte(1) < 0xA0) return 0;  // overlong
+        if (lead == 0xED && byte(1) > 0x9F) return 0;  // surrogate
+        length = 3;
+        return (lead & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+    }
+    return 0;  // four-byte characters have no code page 932 form
+}
+
+// As the lossy conversion skips an unconvertible UTF-8 character: its lead
+// and the continuation bytes after it, at most four bytes in all.
+std::size_t SkipUtf8(std::string_view text, std::size_t at) {
+    std::size_t length = 1;
+    while (at + length < text.size() && length < 4 && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+
+}  // namespace
+
+std::size_t AsciiPrefix(std::string_view text) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < size && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+    return i;
+}
+
+std::optional<std::string> TableCp932ToUtf8(std::string_view cp932, bool lossy) {
+    const DecodeTable& table = Decoding();
+    std::string out(cp932.size() * 3, '\0');
+    char* o = out.data();
+    std::size_t at = 0;
+    while (at < cp932.size()) {
+        const std::size_t run = AsciiPrefix(cp932.substr(at));
+        std::memcpy(o, cp932.data() + at, run);
+        o += run;
+        at += run;
+        if (at == cp932.size()) break;
+        const auto byte = static_cast<unsigned char>(cp932[at]);
+        const Utf8Char* found = &table.single[byte];
+        std::size_t used = 1;
+        if (IsLead(byte)) {
+            found = nullptr;
+            if (at + 1 < cp932.size()) {
+                found = &table.pairs[LeadIndex(byte) * 256 + static_cast<unsigned char>(cp932[at + 1])];
+                used = 2;
+            }
+        }
+        if (found != nullptr && found->length != 0) {
+            std::memcpy(o, found->bytes, found->length);
+            o += found->length;
+            at += used;
+            continue;
+        }
+        if (!lossy) return std::nullopt;
+        std::memcpy(o, "\xEF\xBF\xBD", 3);
+        o += 3;
+        ++at;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+std::optional<std::string> TableUtf8ToCp932(std::string_view utf8, bool lossy) {
+    const EncodeTable& table = Encoding();
+    // Never longer than the UTF-8: every character shrinks or keeps its length.
+    std::string out(utf8.size(), '\0');
+    char* o = out.data();
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const std::size_t run = AsciiPrefix(utf8.substr(at));
+        std::memcpy(o, utf8.data() + at, run);
+        o += run;
+        at += run;
+        if (at == utf8.size()) break;
+        std::size_t length = 0;
+        const std::uint32_t u = DecodeUtf8(utf8, at, length);
+        const std::uint16_t code = length != 0 ? table.code[u] : 0;
+        if (code != 0) {
+            if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
+            *o++ = static_cast<char>(code & 0xFF);
+            at += length;
+            continue;
+        }
+        if (!lossy) return std::nullopt;
+        *o++ = '?';
+        at += SkipUtf8(utf8, at);
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+}  // namespace zarbel::system

@@ -130,6 +130,7 @@ void TForm::Show() {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->geometry();
+            widget->winId();  // the frame is known once the system window exists
             const QMargins frame = widget->windowHandle() ? widget->windowHandle()->frameMargins() : QMargins();
             const int outerWidth = widget->width() + frame.left() + frame.right();
             const int outerHeight = widget->height() + frame.top() + frame.bottom();

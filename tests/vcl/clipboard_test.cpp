@@ -1,0 +1,31 @@
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "tests/vcl/vcl_fixture.h"
+
+namespace vcl::test {
+namespace {
+
+TEST(Clipboard, PlainTextIsCodePage932) {
+    Clipboard()->SetAsText("http://a/ \x83T\x83\x43\x83g");  // サイト
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("http://a/ サイト"));
+    EXPECT_EQ(Clipboard()->AsText(), "http://a/ \x83T\x83\x43\x83g");
+}
+
+TEST(Clipboard, TextFromOtherProgramsIsConvertedLossilyAndEndsAtAZero) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\U0001F600b"));
+    EXPECT_EQ(Clipboard()->AsText(), "a?b");
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"http://x/\0tail", 14));
+    EXPECT_EQ(Clipboard()->AsText(), "http://x/");
+}
+
+TEST(Clipboard, NoTextMeansNoTextFormat) {
+    Clipboard()->Clear();
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));
+    EXPECT_EQ(Clipboard()->AsText(), "");
+    EXPECT_FALSE(Clipboard()->HasFormat(2));
+}
+
+}  // namespace
+}  // namespace vcl::test

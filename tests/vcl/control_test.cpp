@@ -1,0 +1,87 @@
+#include <QFontInfo>
+#include <QTest>
+
+#include "tests/vcl/vcl_fixture.h"
+
+namespace vcl::test {
+namespace {
+
+TEST(Control, TabVisitsTabStopsByTabOrderIntoFramesAndSkipsTextsAndFrames) {
+    FormHolder form(NewForm());
+    auto* label = new TStaticText(form.form);  // tab order 0, never focused
+    auto* last = new TEdit(form.form);
+    auto* box = new TGroupBox(form.form);
+    auto* inner2 = new TEdit(form.form);
+    auto* inner1 = new TEdit(form.form);
+    auto* first = new TEdit(form.form);
+    label->SetParent(form.form);
+    last->SetParent(form.form);
+    last->SetTabOrder(3);
+    box->SetParent(form.form);
+    box->SetTabOrder(2);
+    box->SetBounds(0, 40, 150, 80);
+    inner2->SetParent(box);
+    inner2->SetTabOrder(1);
+    inner1->SetParent(box);
+    inner1->SetTabOrder(0);
+    first->SetParent(form.form);
+    first->SetTabOrder(1);
+
+    const std::vector<TWinControl*> expected{first, inner1, inner2, last};
+    EXPECT_EQ(form->TabChain(), expected);
+
+    ASSERT_TRUE(ShowActive(form.form));
+    first->SetFocus();
+    std::vector<TWinControl*> visited{form->ActiveControl()};
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(form->ActiveControl());
+    }
+    EXPECT_EQ(visited, (std::vector<TWinControl*>{first, inner1, inner2, last, first}));
+    EXPECT_FALSE(label->CanFocus());
+    EXPECT_FALSE(box->CanFocus());
+}
+
+TEST(Control, FontIsInheritedUnlessSetAndTheSystemsJapaneseFontIsSubstituted) {
+    FormHolder form(NewForm());
+    TFont font;
+    font.Name = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";  // ＭＳ Ｐゴシック
+    font.Height = -12;
+    form->SetFont(font);
+    auto* inherits = new TStaticText(form.form);
+    inherits->SetParent(form.form);
+    auto* black = new TStaticText(form.form);
+    black->SetParent(form.form);
+    TFont blackFont = font;
+    blackFont.Color = clBlack;
+    black->SetFont(blackFont);
+
+    EXPECT_EQ(inherits->Font(), font);
+    EXPECT_TRUE(inherits->ParentFont());
+    EXPECT_EQ(black->Font().Color, clBlack);
+    EXPECT_FALSE(black->ParentFont());
+    const QFontInfo shown(WidgetOf(inherits)->font());
+    EXPECT_EQ(shown.pixelSize(), 12);
+    EXPECT_TRUE(shown.family().startsWith(QStringLiteral("IPA"))) << shown.family().toStdString();
+    EXPECT_EQ(WidgetOf(black)->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST(Control, GeometryIsInParentClientPixels) {
+    FormHolder form(NewForm());
+    auto* box = new TGroupBox(form.form);
+    box->SetParent(form.form);
+    box->SetBounds(16, 200, 257, 121);
+    auto* edit = new TEdit(form.form);
+    edit->SetBounds(144, 85, 97, 20);
+    edit->SetParent(box);
+    const TRect shown = edit->ShownBounds();
+    EXPECT_EQ(shown.Left, 144);
+    EXPECT_EQ(shown.Top, 85);
+    EXPECT_EQ(shown.Width(), 97);
+    EXPECT_EQ(shown.Height(), 20);
+    form->Show();
+    EXPECT_EQ(edit->ClientOrigin().x - box->ClientOrigin().x, 144);
+}
+
+}  // namespace
+}  // namespace vcl::test

@@ -1,0 +1,131 @@
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "tests/vcl/vcl_fixture.h"
+
+namespace vcl::test {
+namespace {
+
+TEST(Form, OnShowRunsOnlyFromHiddenToShownWhileStillInvisible) {
+    FormHolder form(NewForm());
+    std::vector<bool> visibleDuringShow;
+    form->OnShow = [&](TObject*) { visibleDuringShow.push_back(form->Showing()); };
+    form->Show();
+    form->Show();  // already shown: only brought to the front
+    EXPECT_TRUE(form->Showing());
+    form->Hide();
+    EXPECT_FALSE(form->Showing());
+    form->Show();
+    EXPECT_EQ(visibleDuringShow, (std::vector<bool>{false, false}));
+}
+
+TEST(Form, AFailingOnShowIsShownAndTheWindowAppearsAllTheSame) {
+    MessageBoxRecorder boxes;
+    FormHolder form(NewForm());
+    form->OnShow = [](TObject*) { throw Exception("no clipboard"); };
+    form->Show();
+    EXPECT_TRUE(form->Showing());
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].Text, "no clipboard.");
+}
+
+TEST(Form, ScreenCentreAtTheFirstShowingOnlyThenWhereItWasLeft) {
+    FormHolder form(NewForm());
+    form->SetPosition(TPosition::poScreenCenter);
+    form->Show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect frame = WidgetOf(form.form)->frameGeometry();
+    EXPECT_EQ(frame.x(), (screen.width() - frame.width()) / 2);
+    EXPECT_EQ(frame.y(), (screen.height() - frame.height()) / 2);
+    WidgetOf(form.form)->move(5, 7);
+    form->Hide();
+    form->Show();
+    EXPECT_EQ(WidgetOf(form.form)->pos(), QPoint(5, 7));
+}
+
+TEST(Form, ClientAreaIsTheLayoutSizeAtNinetySixDpi) {
+    FormHolder form(NewForm());
+    form->SetClientSize(282, 360);
+    form->SetBorderStyle(TFormBorderStyle::bsSingle);
+    form->Show();
+    EXPECT_EQ(WidgetOf(form.form)->size(), QSize(282, 360));
+    EXPECT_EQ(WidgetOf(form.form)->minimumSize(), WidgetOf(form.form)->maximumSize());
+}
+
+// Records what reaches the message map.
+class RecordingForm : public TForm {
+public:
+    using TForm::TForm;
+    std::vector<TMessage> seen;
+    bool passOn = true;
+    void Dispatch(TMessage& message) override {
+        seen.push_back(message);
+        if (passOn) TForm::Dispatch(message);
+    }
+};
+
+TEST(Form, TitleBarCloseAndMinimiseArriveAsSystemCommands) {
+    auto* form = new RecordingForm(nullptr);
+    FormHolder holder(form);
+    form->passOn = false;
+    form->Show();
+    WidgetOf(form)->close();  // as the window manager's close does
+    WidgetOf(form)->showMinimized();  // as the window manager's minimise
+    ASSERT_TRUE(WaitFor([&] { return form->seen.size() >= 2; }));
+    EXPECT_EQ(form->seen[0].Msg, WM_SYSCOMMAND);
+    EXPECT_EQ(form->seen[0].WParam, SC_CLOSE);
+    EXPECT_EQ(form->seen[1].Msg, WM_SYSCOMMAND);
+    EXPECT_EQ(form->seen[1].WParam, SC_MINIMIZE);
+    EXPECT_TRUE(form->Showing());  // nothing closed it: the message map kept both
+}
+
+TEST(Form, InheritedHandlingMinimisesAndClosesAFormThatIsNotMain) {
+    FormHolder form(NewForm());
+    form->Show();
+    form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(form->Minimized());
+    form->Perform(WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(form->Minimized());
+    ASSERT_NE(Application->MainForm(), form.form);
+    form->Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(form->Showing());
+}
+
+TEST(Form, HiddenWhileMinimisedComesBackNormal) {
+    FormHolder form(NewForm());
+    form->Show();
+    form->Minimize();
+    form->Hide();
+    form->Show();
+    EXPECT_FALSE(form->Minimized());
+}
+
+class EventForm : public TForm {
+public:
+    explicit EventForm(std::vector<std::string>& log) : TForm(nullptr), log_(log) {
+        OnCreate = [this](TObject*) {
+            log_.push_back("create");
+            throw Exception("create fails");
+        };
+        OnDestroy = [this](TObject*) { log_.push_back(stillWhole_ ? "destroy, whole" : "destroy, partial"); };
+        DoCreate();
+        log_.push_back("constructed");
+    }
+    ~EventForm() override { stillWhole_ = false; }
+
+private:
+    std::vector<std::string>& log_;
+    bool stillWhole_ = true;
+};
+
+TEST(Form, CreateAndDestroyEventsRunWithTheWholeObjectAndAFailureIsShown) {
+    MessageBoxRecorder boxes;
+    std::vector<std::string> log;
+    (new EventForm(log))->Free();
+    EXPECT_EQ(log, (std::vector<std::string>{"create", "constructed", "destroy, whole"}));
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].Text, "create fails.");
+}
+
+}  // namespace
+}  // namespace vcl::test

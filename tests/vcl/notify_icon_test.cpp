@@ -1,0 +1,125 @@
+#include <cstring>
+
+#include "tests/vcl/vcl_fixture.h"
+
+namespace vcl::test {
+namespace {
+
+constexpr UINT kCallback = WM_USER + 1;
+
+class IconForm : public TForm {
+public:
+    IconForm() : TForm(nullptr) {}
+    std::vector<TMessage> seen;
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == kCallback) seen.push_back(message);
+        TForm::Dispatch(message);
+    }
+};
+
+NOTIFYICONDATA Record(HWND window, const char* tip) {
+    NOTIFYICONDATA data;
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = 1;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kCallback;
+    data.hIcon = Application->Icon();
+    std::strncpy(data.szTip, tip, sizeof data.szTip - 1);
+    return data;
+}
+
+TEST(NotifyIcon, AddedOnceRemovedOnceAndEveryCallIsSeen) {
+    auto* form = new IconForm;
+    FormHolder holder(form);
+    std::vector<DWORD> calls;
+    testing::SetNotifyIconObserver([&](DWORD message, const NOTIFYICONDATA&) { calls.push_back(message); });
+    NOTIFYICONDATA data = Record(form->Handle(), "zaRbel!");
+    const int before = testing::NotifyIconCount();
+
+    EXPECT_EQ(Shell_NotifyIconA(NIM_ADD, &data), TRUE);
+    EXPECT_EQ(Shell_NotifyIconA(NIM_ADD, &data), FALSE);  // already there
+    EXPECT_EQ(testing::NotifyIconCount(), before + 1);
+    EXPECT_EQ(testing::NotifyIconTip(data.hWnd, 1), "zaRbel!");
+    EXPECT_EQ(Shell_NotifyIconA(NIM_DELETE, &data), TRUE);
+    EXPECT_EQ(Shell_NotifyIconA(NIM_DELETE, &data), FALSE);
+    EXPECT_EQ(testing::NotifyIconCount(), before);
+    testing::SetNotifyIconObserver({});
+    EXPECT_EQ(calls, (std::vector<DWORD>{NIM_ADD, NIM_ADD, NIM_DELETE, NIM_DELETE}));
+}
+
+TEST(NotifyIcon, RefusesARecordOfTheWrongSizeOrWithoutAWindow) {
+    auto* form = new IconForm;
+    FormHolder holder(form);
+    NOTIFYICONDATA data = Record(form->Handle(), "x");
+    data.cbSize = 80;
+    EXPECT_EQ(Shell_NotifyIconA(NIM_ADD, &data), FALSE);
+    data = Record(0x7FFFFFF0, "x");
+    EXPECT_EQ(Shell_NotifyIconA(NIM_ADD, &data), FALSE);
+    EXPECT_EQ(Shell_NotifyIconA(NIM_ADD, nullptr), FALSE);
+}
+
+TEST(NotifyIcon, TipHoldsAtMostSixtyThreeBytes) {
+    auto* form = new IconForm;
+    FormHolder holder(form);
+    NOTIFYICONDATA data = Record(form->Handle(), "");
+    std::memset(data.szTip, 'a', sizeof data.szTip);  // no zero byte at all
+    Shell_NotifyIconA(NIM_ADD, &data);
+    EXPECT_EQ(testing::NotifyIconTip(data.hWnd, 1), std::string(63, 'a'));
+    Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+TEST(NotifyIcon, ClicksReachTheWindowAsItsCallbackMessage) {
+    auto* form = new IconForm;
+    FormHolder holder(form);
+    NOTIFYICONDATA data = Record(form->Handle(), "zaRbel!");
+    Shell_NotifyIconA(NIM_ADD, &data);
+    using A = testing::IconAction;
+    for (A action : {A::Trigger, A::Context, A::DoubleClick, A::MiddleClick})
+        EXPECT_TRUE(testing::ActOnNotifyIcon(data.hWnd, 1, action));
+    Shell_NotifyIconA(NIM_DELETE, &data);
+    EXPECT_FALSE(testing::ActOnNotifyIcon(data.hWnd, 1, A::Trigger));
+
+    std::vector<LPARAM> mouse;
+    for (const auto& message : form->seen) {
+        EXPECT_EQ(message.WParam, 1u);
+        mouse.push_back(message.LParam);
+    }
+    EXPECT_EQ(mouse, (std::vector<LPARAM>{WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MBUTTONDOWN}));
+}
+
+TEST(NotifyIcon, MenuIsAttachedOnlyWhereTheHostOpensNothingElse) {
+    auto* form = new IconForm;
+    FormHolder holder(form);
+    auto* menu = new TPopupMenu(form);
+    NOTIFYICONDATA data = Record(form->Handle(), "zaRbel!");
+    Shell_NotifyIconA(NIM_ADD, &data);
+
+    testing::SetMenuOnlyNotifyAreaOverride(false);
+    AttachNotifyIconMenu(data.hWnd, 1, menu);
+    EXPECT_FALSE(testing::NotifyIconHasAttachedMenu(data.hWnd, 1));
+
+    testing::SetMenuOnlyNotifyAreaOverride(true);
+    AttachNotifyIconMenu(data.hWnd, 1, menu);
+    EXPECT_TRUE(testing::NotifyIconHasAttachedMenu(data.hWnd, 1));
+    // The host opens the attached menu: a right click brings no second one.
+    testing::ActOnNotifyIcon(data.hWnd, 1, testing::IconAction::Context);
+    testing::ActOnNotifyIcon(data.hWnd, 1, testing::IconAction::Trigger);
+    ASSERT_EQ(form->seen.size(), 1u);
+    EXPECT_EQ(form->seen[0].LParam, WM_LBUTTONDOWN);
+
+    testing::SetMenuOnlyNotifyAreaOverride(std::nullopt);
+    Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+TEST(NotifyIcon, AvailabilityCanBeForcedForTests) {
+    testing::SetNotifyAreaOverride(true);
+    EXPECT_TRUE(NotifyAreaAvailable());
+    testing::SetNotifyAreaOverride(false);
+    EXPECT_FALSE(NotifyAreaAvailable());
+    testing::SetNotifyAreaOverride(std::nullopt);
+    EXPECT_FALSE(NotifyAreaAvailable());  // the offscreen platform has none
+}
+
+}  // namespace
+}  // namespace vcl::test

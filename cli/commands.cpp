@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -7,6 +9,7 @@
 #include "core/data_file_header.h"
 #include "core/folder_catalogue.h"
 #include "core/site_proposal.h"
+#include "core/text.h"
 
 namespace zarbel::cli {
 
@@ -28,21 +31,42 @@ void PrintError(std::string_view cp932) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-// Read in large blocks: the text may be hundreds of megabytes.
+// Read in large blocks, into room for the whole file when it is one: the
+// text may be hundreds of megabytes.
 std::optional<std::string> ReadStandardInput() {
     std::string text;
+    struct stat info {};
+    if (fstat(fileno(stdin), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        text.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t used = 0;
     for (;;) {
-        if (text.size() - used < (1u << 16)) text.resize(std::max<std::size_t>(text.size() * 2, 1u << 20));
+        if (used == text.size()) text.resize(std::max<std::size_t>(text.size() * 2, 1u << 20));
         const std::size_t got = std::fread(text.data() + used, 1, text.size() - used, stdin);
         used += got;
         if (got == 0) break;
     }
     text.resize(used);
-    return FromTerminal(text);
+    if (!FromTerminalInPlace(text)) return std::nullopt;
+    return text;
 }
 
 void WriteOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// Converts and writes a long text piece by piece, each cut between two
+// characters, so that no second copy of the whole is made.
+void WriteTerminalLine(std::string_view cp932) {
+    constexpr std::size_t kPiece = std::size_t{8} << 20;
+    while (cp932.size() > kPiece) {
+        std::size_t cut = kPiece;
+        // An odd run of lead-range bytes before the cut ends in a lead byte.
+        std::size_t run = 0;
+        while (run < cut && IsLeadByte(static_cast<unsigned char>(cp932[cut - 1 - run]))) ++run;
+        if (run % 2 == 1) --cut;
+        WriteOut(ToTerminal(cp932.substr(0, cut)));
+        cp932.remove_prefix(cut);
+    }
+    WriteOut(ToTerminal(cp932) + "\n");
+}
 
 }  // namespace
 
@@ -69,19 +93,19 @@ int RunList() {
 }
 
 int RunPropose(const Command& command) {
-    std::optional<std::string> text = command.text;
+    std::string text = command.text;
     if (command.textFromInput) {
-        text = ReadStandardInput();
-        if (!text) {
+        auto input = ReadStandardInput();
+        if (!input) {
             std::fputs("zarbel-cli: the text has no Shift-JIS (code page 932) form\n", stderr);
             return ExitUsage;
         }
+        text = std::move(*input);
     }
-    const auto proposal = ProposeSite(std::string_view(*text));
+    const auto proposal = ProposeSiteFromOwnedText(std::move(text));
     if (!proposal) return ExitNoProposal;
-    // Each line converted and written on its own: no copy of both at once.
-    WriteOut(ToTerminal(proposal->SiteName) + "\n");
-    WriteOut(ToTerminal(proposal->Url) + "\n");
+    WriteTerminalLine(proposal->SiteName);
+    WriteTerminalLine(proposal->Url);
     return ExitOk;
 }
 

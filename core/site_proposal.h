@@ -16,6 +16,10 @@ struct SiteProposal {
 // clipboard's "no text" is nullopt.
 std::optional<SiteProposal> ProposeSite(const std::optional<std::string_view>& text);
 
+// The same for a text given up by the caller: the Url keeps its bytes, so a
+// long text is not copied once more.
+std::optional<SiteProposal> ProposeSiteFromOwnedText(std::string&& text);
+
 // Each forbidden character standing as a character of its own becomes "-";
 // the result is trimmed.
 std::string DeriveSiteName(std::string_view text);

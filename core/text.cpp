@@ -6,12 +6,14 @@ namespace {
 constexpr bool IsTrimmed(unsigned char byte) { return byte <= 0x20; }
 }  // namespace
 
-std::string TrimText(std::string_view text) {
+std::string TrimText(std::string_view text) { return std::string(TrimmedView(text)); }
+
+std::string_view TrimmedView(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && IsTrimmed(static_cast<unsigned char>(text[begin]))) ++begin;
     while (end > begin && IsTrimmed(static_cast<unsigned char>(text[end - 1]))) --end;
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
 
 bool HoldsForbiddenChar(std::string_view siteName) {

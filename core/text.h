@@ -22,6 +22,8 @@ constexpr bool IsForbiddenSiteNameByte(unsigned char byte) {
 
 // Drops the bytes 0x00..0x20 from both ends; bytes inside stay.
 std::string TrimText(std::string_view text);
+// The same, as a view into text.
+std::string_view TrimmedView(std::string_view text);
 
 // True when a forbidden character stands in the text as a character of its
 // own; the second byte of a double-byte character never counts.

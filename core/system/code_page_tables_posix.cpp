@@ -2,10 +2,15 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zarbel::system {
 
@@ -151,69 +156,112 @@ std::size_t AsciiPrefix(std::string_view text) {
     return i;
 }
 
+namespace {
+
+// Copies the ASCII run at in to out and moves both past it. Writes up to 15
+// bytes beyond the run; reads no further than end.
+inline void CopyAscii(const char*& in, const char* end, char*& out) {
+#if defined(__SSE2__)
+    while (end - in >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+        const int high = _mm_movemask_epi8(block);
+        if (high != 0) {
+            const int run = __builtin_ctz(static_cast<unsigned>(high));
+            in += run;
+            out += run;
+            return;
+        }
+        in += 16;
+        out += 16;
+    }
+#endif
+    while (in < end && static_cast<unsigned char>(*in) < 0x80) *out++ = *in++;
+}
+
+// Runs convert over the text a piece at a time, growing the result by at
+// most growth bytes per input byte for each piece, so that a long text never
+// has its whole worst case filled in. convert(in, pieceEnd, out) converts
+// whole characters from in until pieceEnd or a failure (false).
+template <typename Convert>
+std::optional<std::string> ConvertInPieces(std::string_view text, std::size_t growth, Convert convert) {
+    constexpr std::size_t kPiece = 1 << 16;
+    std::string out;
+    out.reserve(text.size() * growth + 32);
+    const char* in = text.data();
+    const char* const end = text.data() + text.size();
+    std::size_t used = 0;
+    while (in < end) {
+        const char* pieceEnd = in + std::min<std::size_t>(kPiece, static_cast<std::size_t>(end - in));
+        // Room for the piece, one character more (it may cross pieceEnd)
+        // and the bytes a block copy may write ahead.
+        out.resize(used + static_cast<std::size_t>(pieceEnd - in + 2) * growth + 16);
+        char* o = out.data() + used;
+        const bool converted = convert(in, pieceEnd, o);
+        used = static_cast<std::size_t>(o - out.data());
+        if (!converted) return std::nullopt;
+    }
+    out.resize(used);
+    return out;
+}
+
+}  // namespace
+
 std::optional<std::string> TableCp932ToUtf8(std::string_view cp932, bool lossy) {
     const DecodeTable& table = Decoding();
-    std::string out(cp932.size() * 3, '\0');
-    char* o = out.data();
-    std::size_t at = 0;
-    while (at < cp932.size()) {
-        const std::size_t run = AsciiPrefix(cp932.substr(at));
-        std::memcpy(o, cp932.data() + at, run);
-        o += run;
-        at += run;
-        if (at == cp932.size()) break;
-        const auto byte = static_cast<unsigned char>(cp932[at]);
-        const Utf8Char* found = &table.single[byte];
-        std::size_t used = 1;
-        if (IsLead(byte)) {
-            found = nullptr;
-            if (at + 1 < cp932.size()) {
-                found = &table.pairs[LeadIndex(byte) * 256 + static_cast<unsigned char>(cp932[at + 1])];
-                used = 2;
+    const char* const end = cp932.data() + cp932.size();
+    return ConvertInPieces(cp932, 3, [&](const char*& in, const char* pieceEnd, char*& o) {
+        while (in < pieceEnd) {
+            CopyAscii(in, pieceEnd, o);
+            if (in >= pieceEnd) break;
+            const auto byte = static_cast<unsigned char>(*in);
+            const Utf8Char* found = &table.single[byte];
+            std::size_t length = 1;
+            if (IsLead(byte)) {
+                found = nullptr;
+                if (in + 1 < end) {
+                    found = &table.pairs[LeadIndex(byte) * 256 + static_cast<unsigned char>(in[1])];
+                    length = 2;
+                }
             }
+            if (found != nullptr && found->length != 0) {
+                std::memcpy(o, found->bytes, 3);
+                o += found->length;
+                in += length;
+                continue;
+            }
+            if (!lossy) return false;
+            std::memcpy(o, "\xEF\xBF\xBD", 3);
+            o += 3;
+            ++in;
         }
-        if (found != nullptr && found->length != 0) {
-            std::memcpy(o, found->bytes, found->length);
-            o += found->length;
-            at += used;
-            continue;
-        }
-        if (!lossy) return std::nullopt;
-        std::memcpy(o, "\xEF\xBF\xBD", 3);
-        o += 3;
-        ++at;
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+        return true;
+    });
 }
 
 std::optional<std::string> TableUtf8ToCp932(std::string_view utf8, bool lossy) {
     const EncodeTable& table = Encoding();
     // Never longer than the UTF-8: every character shrinks or keeps its length.
-    std::string out(utf8.size(), '\0');
-    char* o = out.data();
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        const std::size_t run = AsciiPrefix(utf8.substr(at));
-        std::memcpy(o, utf8.data() + at, run);
-        o += run;
-        at += run;
-        if (at == utf8.size()) break;
-        std::size_t length = 0;
-        const std::uint32_t u = DecodeUtf8(utf8, at, length);
-        const std::uint16_t code = length != 0 ? table.code[u] : 0;
-        if (code != 0) {
-            if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
-            *o++ = static_cast<char>(code & 0xFF);
-            at += length;
-            continue;
+    return ConvertInPieces(utf8, 1, [&](const char*& in, const char* pieceEnd, char*& o) {
+        while (in < pieceEnd) {
+            CopyAscii(in, pieceEnd, o);
+            if (in >= pieceEnd) break;
+            const std::size_t at = static_cast<std::size_t>(in - utf8.data());
+            std::size_t length = 0;
+            const std::uint32_t u = DecodeUtf8(utf8, at, length);
+            const std::uint16_t code = length != 0 ? table.code[u] : 0;
+            if (code != 0) {
+                if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
+                *o++ = static_cast<char>(code & 0xFF);
+                in += length;
+                continue;
+            }
+            if (!lossy) return false;
+            *o++ = '?';
+            in += SkipUtf8(utf8, at);
         }
-        if (!lossy) return std::nullopt;
-        *o++ = '?';
-        at += SkipUtf8(utf8, at);
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+        return true;
+    });
 }
 
 }  // namespace zarbel::system

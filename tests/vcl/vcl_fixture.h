@@ -49,7 +49,12 @@ inline bool WaitFor(const std::function<bool()>& condition) {
 // would make it.
 inline bool ShowActive(TForm* form) {
     form->Show();
-    return WaitFor([form] { return QApplication::activeWindow() == form->Impl().widget.data(); });
+    QWidget* widget = form->Impl().widget.data();
+    // The offscreen platform does not activate a window shown a second
+    // time, whose system window it still counts as focused.
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    if (QApplication::activeWindow() != widget) QApplication::setActiveWindow(widget);
+    return WaitFor([widget] { return QApplication::activeWindow() == widget; });
 }
 
 inline void ProcessEvents() {

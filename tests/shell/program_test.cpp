@@ -1,0 +1,109 @@
+// The program from start to end, in a child process: whether the window
+// shows at start, and every way of ending with exit status 0 and the icon
+// removed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/shell/child_process.h"
+
+namespace zarbel::shell::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zarbel-program-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        fs::create_directory(folder_ / "empty-path");
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    ChildResult Run(const std::string& action, const std::vector<std::string>& arguments, bool tray = true) {
+        std::vector<std::string> argv{ZARBEL_SCRIPTED, action};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return RunChild(argv, {"QT_QPA_PLATFORM=offscreen", std::string("ZARBEL_TEST_TRAY=") + (tray ? "1" : "0"),
+                               "PATH=" + (folder_ / "empty-path").string()});
+    }
+    static bool Has(const ChildResult& result, const std::string& line) {
+        return result.output.find(line + "\n") != std::string::npos;
+    }
+    fs::path folder_;
+    fs::path previous_;
+};
+
+TEST_F(ProgramTest, OnlySlashMAsTheFirstArgumentShowsTheWindowAtStart) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{}, false},          {{"/m"}, true},        {{"/M"}, true},      {{"/m", "x", "y"}, true},
+        {{"\"/m\""}, false},  {{"-m"}, false},       {{"/mx"}, false},    {{"m"}, false},
+        {{"x", "/m"}, false}, {{""}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.arguments.empty() ? "(none)" : c.arguments[0];
+        const ChildResult result = Run("close", c.arguments);
+        EXPECT_TRUE(result.exited && result.status == 0) << label << "\n" << result.output;
+        EXPECT_TRUE(Has(result, c.shown ? "shown 1" : "shown 0")) << label << "\n" << result.output;
+    }
+}
+
+TEST_F(ProgramTest, WithoutANotificationAreaTheWindowShowsAndMinimisesInstead) {
+    ChildResult result = Run("close", {}, false);
+    EXPECT_TRUE(Has(result, "shown 1")) << result.output;
+    result = Run("minimise-then-close", {}, false);
+    EXPECT_TRUE(Has(result, "after minimise 1")) << result.output;
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(ProgramTest, EveryWayOfEndingGivesStatusZeroAndRemovesTheIcon) {
+    struct Case {
+        const char* action;
+        std::vector<std::string> arguments;
+        bool returnsFromTheLoop;  // closing ends the loop; the others never come back
+    };
+    const Case cases[] = {
+        {"close", {"/m"}, true},
+        {"minimise-then-close", {}, true},
+        {"Button3", {"/m"}, false},
+        {"mnuExit1", {}, false},
+        {"mnuExit1", {"/m"}, false},
+        {"mnuQuelmar", {}, false},  // no companion anywhere: ends all the same
+    };
+    for (const auto& c : cases) {
+        const ChildResult result = Run(c.action, c.arguments);
+        EXPECT_TRUE(result.exited) << c.action;
+        EXPECT_EQ(result.status, 0) << c.action << "\n" << result.output;
+        EXPECT_TRUE(Has(result, "NIM_ADD zaRbel!")) << c.action;
+        EXPECT_TRUE(Has(result, "NIM_DELETE zaRbel!")) << c.action << "\n" << result.output;
+        EXPECT_EQ(Has(result, "returned"), c.returnsFromTheLoop) << c.action;
+        EXPECT_EQ(result.output.find("MessageBox"), std::string::npos) << c.action << "\n" << result.output;
+    }
+}
+
+TEST_F(ProgramTest, CompanionStartsInTheWorkingFolderOnZarbelDat) {
+    fs::copy_file(ZARBEL_COMPANION_STAND_IN, folder_ / "quelmar");
+    const ChildResult result = Run("mnuQuelmar", {});
+    EXPECT_EQ(result.status, 0) << result.output;
+    const fs::path record = folder_ / "companion-record.txt";
+    for (int i = 0; i < 500 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(record);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("arg=quelmar\narg=-fzarbel.dat\ncwd=" + folder_.string() + "\n"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace zarbel::shell::test

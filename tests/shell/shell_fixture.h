@@ -1,0 +1,67 @@
+#pragma once
+// A fresh working folder as the current directory, and the main window
+// built in it, with message boxes recorded and a notification area present.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "shell/main_form.h"
+#include "tests/vcl/vcl_fixture.h"
+
+namespace zarbel::shell::test {
+
+namespace fs = std::filesystem;
+
+inline void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Seven role lines and an eighth copied one, LF-ended.
+inline const std::string kTemplate = "[site]\nname\nurl\nline4\nline5\nline6\nline7\n[end]\n";
+inline const std::string kHeader = "QuelmarDat20\r\n0\r\n";
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zarbel-shell-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+        vcl::testing::SetNotifyAreaOverride(true);
+        vcl::ShowWindow(vcl::Application->Handle(), vcl::SW_SHOW);
+    }
+    void TearDown() override {
+        if (form_) form_->Free();
+        vcl::testing::SetNotifyAreaOverride(std::nullopt);
+        vcl::Clipboard()->Clear();
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    // Builds the window in the folder as it stands now.
+    TfrmCreatefromClipBoard& Form() {
+        if (!form_) vcl::Application->CreateForm(&form_);  // the main form, as at start-up
+        return *form_;
+    }
+    fs::path Path(const std::string& name) const { return folder_ / name; }
+
+    vcl::test::MessageBoxRecorder boxes;
+
+private:
+    fs::path folder_;
+    fs::path previous_;
+    TfrmCreatefromClipBoard* form_ = nullptr;
+};
+
+}  // namespace zarbel::shell::test

@@ -1,5 +1,7 @@
 #include "core/site_proposal.h"
 
+#include <cstdint>
+
 #include "core/text.h"
 
 #if defined(__SSE2__)
@@ -62,41 +64,51 @@ inline __m128i ForbiddenBytes(__m128i block) {
 }
 #endif
 
-// Replaces the forbidden characters 16 bytes at a time, pairing each lead
-// byte with the byte after it; returns where the bytes left over begin,
-// always on a character boundary.
+// Replaces the forbidden characters 64 bytes at a time; returns where the
+// bytes left over begin, always on a character boundary.
+//
+// Which bytes are second bytes follows from the runs of lead-range bytes: in
+// a run that starts on a character boundary, every other byte is a lead, so
+// the bytes at odd distance from the run's start, and the byte right after a
+// run of odd length, are second bytes. Adding a run's first bit to the run
+// mask carries through the run, which marks all of it at once.
 std::size_t ReplaceForbiddenBlocks(std::string& name) {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    bool carried = false;  // the block's first byte is a second byte
-    for (; i + 16 <= name.size(); i += 16) {
-        auto* at = reinterpret_cast<__m128i*>(name.data() + i);
-        const __m128i block = _mm_loadu_si128(at);
-        unsigned second = carried ? 1u : 0u;
-        unsigned leads = LeadBytes(block) & ~second;
-        carried = false;
-        while (leads != 0) {
-            const unsigned k = static_cast<unsigned>(__builtin_ctz(leads));
-            if (k == 15) {
-                carried = true;
-                break;
-            }
-            second |= 1u << (k + 1);
-            leads &= ~((2u << (k + 1)) - 1);  // the next lead stands after the pair
+    constexpr std::uint64_t kEven = 0x5555555555555555ull;
+    std::uint64_t carried = 0;  // 1 when the block's first byte is a second byte
+    for (; i + 64 <= name.size(); i += 64) {
+        __m128i blocks[4];
+        __m128i forbidden[4];
+        std::uint64_t leadRange = 0;
+        std::uint64_t found = 0;
+        for (int b = 0; b < 4; ++b) {
+            blocks[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + i + 16 * b));
+            forbidden[b] = ForbiddenBytes(blocks[b]);
+            leadRange |= std::uint64_t{LeadBytes(blocks[b])} << (16 * b);
+            found |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(forbidden[b]))} << (16 * b);
         }
-        const __m128i forbidden = ForbiddenBytes(block);
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(forbidden));
+        const std::uint64_t leads = leadRange & ~carried;
+        const std::uint64_t starts = leads & ~(leads << 1);
+        const std::uint64_t evenRuns = (leads + (starts & kEven)) ^ leads;
+        const std::uint64_t oddRuns = (leads + (starts & ~kEven)) ^ leads;
+        const std::uint64_t second = (evenRuns & ~kEven) | (oddRuns & kEven) | carried;
+        carried = (oddRuns & leads) >> 63;
         if (found == 0) continue;
-        _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(forbidden, block), _mm_and_si128(forbidden, _mm_set1_epi8('-'))));
+        for (int b = 0; b < 4; ++b) {
+            const __m128i replaced =
+                _mm_or_si128(_mm_andnot_si128(forbidden[b], blocks[b]), _mm_and_si128(forbidden[b], _mm_set1_epi8('-')));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(name.data() + i + 16 * b), replaced);
+        }
         // A second byte keeps its value, whatever it is.
-        for (unsigned keep = found & second; keep != 0; keep &= keep - 1) {
-            const unsigned k = static_cast<unsigned>(__builtin_ctz(keep));
+        for (std::uint64_t keep = found & second; keep != 0; keep &= keep - 1) {
+            const auto k = static_cast<std::size_t>(__builtin_ctzll(keep));
             alignas(16) char original[16];
-            _mm_store_si128(reinterpret_cast<__m128i*>(original), block);
-            name[i + k] = original[k];
+            _mm_store_si128(reinterpret_cast<__m128i*>(original), blocks[k / 16]);
+            name[i + k] = original[k % 16];
         }
     }
-    if (carried) return i + 1;
+    if (carried != 0) return i + 1;
 #endif
     return i;
 }

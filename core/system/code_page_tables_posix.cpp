@@ -158,50 +158,81 @@ std::size_t AsciiPrefix(std::string_view text) {
 
 namespace {
 
-// Copies the ASCII run at in to out and moves both past it. Writes up to 15
-// bytes beyond the run; reads no further than end.
-inline void CopyAscii(const char*& in, const char* end, char*& out) {
 #if defined(__SSE2__)
-    while (end - in >= 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-        const int high = _mm_movemask_epi8(block);
-        if (high != 0) {
-            const int run = __builtin_ctz(static_cast<unsigned>(high));
-            in += run;
-            out += run;
-            return;
-        }
-        in += 16;
-        out += 16;
+// The bytes of in[0..63] with their top bit set, as a bit mask.
+inline std::uint64_t HighBytes(const char* in) {
+    std::uint64_t high = 0;
+    for (int b = 0; b < 4; ++b) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * b));
+        high |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(block))} << (16 * b);
     }
-#endif
-    while (in < end && static_cast<unsigned char>(*in) < 0x80) *out++ = *in++;
+    return high;
 }
 
-// Runs convert over the text a piece at a time, growing the result by at
-// most growth bytes per input byte for each piece, so that a long text never
-// has its whole worst case filled in. convert(in, pieceEnd, out) converts
-// whole characters from in until pieceEnd or a failure (false).
-template <typename Convert>
-std::optional<std::string> ConvertInPieces(std::string_view text, std::size_t growth, Convert convert) {
-    constexpr std::size_t kPiece = 1 << 16;
+inline void Copy64(const char* in, char* out) {
+    for (int b = 0; b < 4; ++b)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * b),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * b)));
+}
+#endif
+
+// Converts the text a piece at a time into a small buffer and appends each
+// result, so that the output is touched only where it is written, never
+// filled ahead for the worst case. ASCII is copied as it stands; convertOne
+// (in, out) converts the character at in, whose first byte is not ASCII, and
+// fails (false) or moves both past it; it writes at most growth bytes per
+// byte it reads and reads at most four.
+template <std::size_t growth, typename ConvertOne>
+std::optional<std::string> ConvertText(std::string_view text, ConvertOne convertOne) {
+    constexpr std::size_t kPiece = 1 << 13;
+    // A piece's last block may run 67 bytes past it, and a block copy writes
+    // up to 64 bytes ahead.
+    char buffer[(kPiece + 72) * growth + 128];
     std::string out;
-    out.reserve(text.size() * growth + 32);
+    out.reserve(text.size() * growth);
     const char* in = text.data();
     const char* const end = text.data() + text.size();
-    std::size_t used = 0;
     while (in < end) {
-        const char* pieceEnd = in + std::min<std::size_t>(kPiece, static_cast<std::size_t>(end - in));
-        // Room for the piece, one character more (it may cross pieceEnd)
-        // and the bytes a block copy may write ahead.
-        out.resize(used + static_cast<std::size_t>(pieceEnd - in + 2) * growth + 16);
-        char* o = out.data() + used;
-        const bool converted = convert(in, pieceEnd, o);
-        used = static_cast<std::size_t>(o - out.data());
-        if (!converted) return std::nullopt;
+        const char* const pieceEnd = in + std::min<std::size_t>(kPiece, static_cast<std::size_t>(end - in));
+        char* o = buffer;
+#if defined(__SSE2__)
+        // 64 bytes at a time: each block is stored whole, then once more from
+        // behind every character that changed its length. 136 bytes left
+        // keep every read inside the text.
+        while (in < pieceEnd && end - in >= 136) {
+            std::uint64_t high = HighBytes(in);
+            Copy64(in, o);
+            if (high == 0) {
+                in += 64;
+                o += 64;
+                continue;
+            }
+            std::size_t position = 0;
+            do {
+                const auto next = static_cast<std::size_t>(__builtin_ctzll(high));
+                o += next - position;
+                const char* at = in + next;
+                if (!convertOne(at, o)) return std::nullopt;
+                position = static_cast<std::size_t>(at - in);
+                Copy64(at, o);
+                high = position >= 64 ? 0 : high & (~std::uint64_t{0} << position);
+            } while (high != 0);
+            if (position < 64) {
+                o += 64 - position;
+                position = 64;
+            }
+            in += position;
+        }
+#endif
+        while (in < pieceEnd) {
+            if (static_cast<unsigned char>(*in) < 0x80) {
+                *o++ = *in++;
+            } else if (!convertOne(in, o)) {
+                return std::nullopt;
+            }
+        }
+        out.append(buffer, static_cast<std::size_t>(o - buffer));
     }
-    out.resize(used);
     return out;
 }
 
@@ -210,31 +241,27 @@ std::optional<std::string> ConvertInPieces(std::string_view text, std::size_t gr
 std::optional<std::string> TableCp932ToUtf8(std::string_view cp932, bool lossy) {
     const DecodeTable& table = Decoding();
     const char* const end = cp932.data() + cp932.size();
-    return ConvertInPieces(cp932, 3, [&](const char*& in, const char* pieceEnd, char*& o) {
-        while (in < pieceEnd) {
-            CopyAscii(in, pieceEnd, o);
-            if (in >= pieceEnd) break;
-            const auto byte = static_cast<unsigned char>(*in);
-            const Utf8Char* found = &table.single[byte];
-            std::size_t length = 1;
-            if (IsLead(byte)) {
-                found = nullptr;
-                if (in + 1 < end) {
-                    found = &table.pairs[LeadIndex(byte) * 256 + static_cast<unsigned char>(in[1])];
-                    length = 2;
-                }
+    return ConvertText<3>(cp932, [&](const char*& in, char*& o) {
+        const auto byte = static_cast<unsigned char>(*in);
+        const Utf8Char* found = &table.single[byte];
+        std::size_t length = 1;
+        if (IsLead(byte)) {
+            found = nullptr;
+            if (in + 1 < end) {
+                found = &table.pairs[LeadIndex(byte) * 256 + static_cast<unsigned char>(in[1])];
+                length = 2;
             }
-            if (found != nullptr && found->length != 0) {
-                std::memcpy(o, found->bytes, 3);
-                o += found->length;
-                in += length;
-                continue;
-            }
-            if (!lossy) return false;
-            std::memcpy(o, "\xEF\xBF\xBD", 3);
-            o += 3;
-            ++in;
         }
+        if (found != nullptr && found->length != 0) {
+            std::memcpy(o, found->bytes, 3);
+            o += found->length;
+            in += length;
+            return true;
+        }
+        if (!lossy) return false;
+        std::memcpy(o, "\xEF\xBF\xBD", 3);
+        o += 3;
+        ++in;
         return true;
     });
 }
@@ -242,24 +269,20 @@ std::optional<std::string> TableCp932ToUtf8(std::string_view cp932, bool lossy) 
 std::optional<std::string> TableUtf8ToCp932(std::string_view utf8, bool lossy) {
     const EncodeTable& table = Encoding();
     // Never longer than the UTF-8: every character shrinks or keeps its length.
-    return ConvertInPieces(utf8, 1, [&](const char*& in, const char* pieceEnd, char*& o) {
-        while (in < pieceEnd) {
-            CopyAscii(in, pieceEnd, o);
-            if (in >= pieceEnd) break;
-            const std::size_t at = static_cast<std::size_t>(in - utf8.data());
-            std::size_t length = 0;
-            const std::uint32_t u = DecodeUtf8(utf8, at, length);
-            const std::uint16_t code = length != 0 ? table.code[u] : 0;
-            if (code != 0) {
-                if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
-                *o++ = static_cast<char>(code & 0xFF);
-                in += length;
-                continue;
-            }
-            if (!lossy) return false;
-            *o++ = '?';
-            in += SkipUtf8(utf8, at);
+    return ConvertText<1>(utf8, [&](const char*& in, char*& o) {
+        const auto at = static_cast<std::size_t>(in - utf8.data());
+        std::size_t length = 0;
+        const std::uint32_t u = DecodeUtf8(utf8, at, length);
+        const std::uint16_t code = length != 0 ? table.code[u] : 0;
+        if (code != 0) {
+            if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
+            *o++ = static_cast<char>(code & 0xFF);
+            in += length;
+            return true;
         }
+        if (!lossy) return false;
+        *o++ = '?';
+        in += SkipUtf8(utf8, at);
         return true;
     });
 }

@@ -20,7 +20,8 @@ std::string RandomText(std::mt19937& random, bool utf8Like) {
                                            0xEF, 0xF0, 0xF4, 0xF5, 0xFC, 0xFD, 0xFF};
     static const char* const kUtf8[] = {"あ", "表", "ソ", "～", "￥", "¥", "‾", "—", "−", "〜", "ｱ", "①", "😀", "é", "\xED\xA0\x80"};
     std::string text;
-    const std::size_t pieces = random() % 24;
+    // Mostly short texts, some long enough for the tables' block copies.
+    const std::size_t pieces = random() % 8 == 0 ? random() % 3000 : random() % 24;
     for (std::size_t i = 0; i < pieces; ++i) {
         const unsigned kind = random() % 4;
         if (kind == 0) {
@@ -38,7 +39,7 @@ std::string RandomText(std::mt19937& random, bool utf8Like) {
 
 TEST(CodePageTables, AgreeWithIconvOnEdgeBytes) {
     std::mt19937 random(932);
-    for (int round = 0; round < 200000; ++round) {
+    for (int round = 0; round < 100000; ++round) {
         const bool utf8Like = round % 2 == 0;
         const std::string text = RandomText(random, utf8Like);
         // Below the size that switches to the tables, the public functions

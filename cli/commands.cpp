@@ -16,14 +16,14 @@ namespace zarbel::cli {
 namespace {
 
 void PrintList(const char* heading, const std::vector<std::string>& names, std::int32_t choice) {
-    std::string out = heading;
-    out += '\n';
+    std::fputs(heading, stdout);
+    std::fputc('\n', stdout);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        out += static_cast<std::int32_t>(i) == choice ? "* " : "  ";
-        out += ToTerminal(names[i]);
-        out += '\n';
+        std::fputs(static_cast<std::int32_t>(i) == choice ? "* " : "  ", stdout);
+        const std::string name = ToTerminal(names[i]);
+        std::fwrite(name.data(), 1, name.size(), stdout);
+        std::fputc('\n', stdout);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 void PrintError(std::string_view cp932) {

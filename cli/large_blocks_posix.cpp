@@ -5,6 +5,7 @@
 // that fits it, since fresh pages must be cleared (and on a virtual machine
 // often fetched from the host) again. Smaller blocks come from malloc.
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -112,6 +113,14 @@ void Release(void* block) noexcept {
         std::free(header->base);
     }
 }
+
+// Blocks below that size stay in the heap when freed, so that the next ones
+// reuse pages already faulted in rather than mapping fresh ones.
+const bool g_heapTuned = [] {
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kLargeBlock));
+    return true;
+}();
 
 void* AllocateOrThrow(std::size_t size) {
     for (;;) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zarbel::system {
 
@@ -34,6 +35,20 @@ struct DirectoryEntry {
 // the search yields them. Returns false when the search cannot be made.
 bool SearchDirectory(std::string_view searchPath,
                      const std::function<void(const DirectoryEntry&)>& visit);
+
+// What a search found for one pattern, in search order, column by column so
+// that a large folder takes few pages.
+struct DirectoryListing {
+    std::vector<std::string> names;  // long names, code page 932
+    std::vector<bool> directory;
+    std::vector<bool> hidden;
+    std::vector<bool> system;
+};
+
+// The same for several patterns in one folder, with one pass over it where
+// the system allows: found gets one listing per pattern.
+bool SearchDirectory(std::string_view folder, const std::vector<std::string_view>& patterns,
+                     std::vector<DirectoryListing>& found);
 
 // An open file. Closes itself when destroyed; Close reports whether every
 // byte reached the file.

@@ -54,22 +54,33 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
+// A pattern that is "*" and a plain ending, as "*.dat", is decided by the
+// name's end alone: the same answer as above without the search.
+bool IsSuffixPattern(std::string_view pattern) {
+    return pattern.size() > 1 && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos;
+}
+
+bool MatchesSuffix(std::string_view name, std::string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    const std::size_t start = name.size() - suffix.size();
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (AsciiUpper(name[start + i]) != AsciiUpper(suffix[i])) return false;
+    return true;
+}
+
 bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 // As an NTFS directory lists names: compared with a-z taken as A-Z, ties
 // broken by the raw bytes. The second byte of a double-byte character is no
-// letter, whatever its value.
-bool ListsBefore(const std::string& a, const std::string& b) {
-    const std::size_t common = std::min(a.size(), b.size());
+// letter, whatever its value. The key holds the name as compared.
+std::string ListingKey(std::string_view name) {
+    std::string key(name);
     bool secondByte = false;
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto ua = static_cast<unsigned char>(secondByte ? a[i] : AsciiUpper(a[i]));
-        const auto ub = static_cast<unsigned char>(secondByte ? b[i] : AsciiUpper(b[i]));
-        if (ua != ub) return ua < ub;
-        secondByte = !secondByte && IsCp932LeadByte(ua);
+    for (char& c : key) {
+        if (!secondByte) c = AsciiUpper(c);
+        secondByte = !secondByte && IsCp932LeadByte(static_cast<unsigned char>(c));
     }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
+    return key;
 }
 
 struct DirCloser {
@@ -98,31 +109,94 @@ bool SearchDirectory(std::string_view searchPath,
     const std::size_t slash = searchPath.rfind('/');
     std::string_view folder = slash == std::string_view::npos ? "." : searchPath.substr(0, slash);
     if (slash == 0) folder = "/";
-    const std::string_view patternCp932 =
-        slash == std::string_view::npos ? searchPath : searchPath.substr(slash + 1);
+    const std::string_view pattern = slash == std::string_view::npos ? searchPath : searchPath.substr(slash + 1);
+    std::vector<DirectoryListing> found;
+    if (!SearchDirectory(folder, {pattern}, found)) return false;
+    const DirectoryListing& listing = found.front();
+    DirectoryEntry entry;
+    for (std::size_t i = 0; i < listing.names.size(); ++i) {
+        entry.name = listing.names[i];
+        entry.directory = listing.directory[i];
+        entry.hidden = listing.hidden[i];
+        entry.system = listing.system[i];
+        visit(entry);
+    }
+    return true;
+}
+
+bool SearchDirectory(std::string_view folder, const std::vector<std::string_view>& patterns,
+                     std::vector<DirectoryListing>& found) {
+    found.assign(patterns.size(), {});
     const auto nativeFolder = NativePath(folder);
-    const auto pattern = Cp932ToUtf8(patternCp932);
-    if (!nativeFolder || !pattern) return false;
+    if (!nativeFolder) return false;
+    std::vector<std::string> nativePatterns;
+    for (const std::string_view pattern : patterns) {
+        auto native = Cp932ToUtf8(pattern);
+        if (!native) return false;
+        nativePatterns.push_back(std::move(*native));
+    }
 
     std::unique_ptr<DIR, DirCloser> dir(opendir(nativeFolder->c_str()));
     if (!dir) return false;
 
-    std::vector<DirectoryEntry> entries;
+    // One pass over the folder; the entry's type comes from the directory
+    // itself, so a plain file costs no look at its inode. The names and their
+    // sort keys are kept back to back, so a large folder takes few blocks.
+    struct Found {
+        std::uint32_t offset;
+        std::uint32_t length;
+        std::uint32_t pattern;
+        bool directory;
+        bool hidden;
+    };
+    std::vector<Found> entries;
+    std::string names;
+    std::string keys;
+    // Room by the directory's own size, which bounds its names: reserved
+    // pages cost nothing until written, while growing would copy them all.
+    struct stat folderInfo {};
+    if (fstat(dirfd(dir.get()), &folderInfo) == 0 && folderInfo.st_size > 0) {
+        const auto bound = std::min<std::size_t>(static_cast<std::size_t>(folderInfo.st_size), std::size_t{1} << 26);
+        names.reserve(bound);
+        keys.reserve(bound);
+        entries.reserve(bound / 16);
+    }
     while (const dirent* entry = readdir(dir.get())) {
         const std::string_view name(entry->d_name);
-        if (!MatchesPattern(name, *pattern)) continue;
-        if (name.find_first_of("\r\n") != std::string_view::npos) continue;
-        auto converted = Utf8ToCp932(name);
-        if (!converted) continue;
-        DirectoryEntry found;
-        found.name = std::move(*converted);
-        found.directory = IsDirectoryEntry(dir.get(), entry);
-        found.hidden = name.front() == '.';
-        entries.push_back(std::move(found));
+        for (std::size_t p = 0; p < nativePatterns.size(); ++p) {
+            const std::string_view pattern = nativePatterns[p];
+            const bool matches = IsSuffixPattern(pattern) ? MatchesSuffix(name, pattern.substr(1))
+                                                          : MatchesPattern(name, pattern);
+            if (!matches) continue;
+            if (name.find_first_of("\r\n") != std::string_view::npos) break;
+            const auto converted = Utf8ToCp932(name);
+            if (!converted) break;
+            entries.push_back({static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(converted->size()),
+                               static_cast<std::uint32_t>(p), IsDirectoryEntry(dir.get(), entry), name.front() == '.'});
+            names += *converted;
+            keys += ListingKey(*converted);
+        }
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const DirectoryEntry& a, const DirectoryEntry& b) { return ListsBefore(a.name, b.name); });
-    for (const auto& entry : entries) visit(entry);
+    const auto view = [](const std::string& bytes, const Found& entry) {
+        return std::string_view(bytes).substr(entry.offset, entry.length);
+    };
+    std::sort(entries.begin(), entries.end(), [&](const Found& a, const Found& b) {
+        if (a.pattern != b.pattern) return a.pattern < b.pattern;
+        if (const int order = view(keys, a).compare(view(keys, b)); order != 0) return order < 0;
+        return view(names, a) < view(names, b);
+    });
+    std::vector<std::size_t> counts(patterns.size());
+    for (const Found& entry : entries) ++counts[entry.pattern];
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+        found[p].names.reserve(counts[p]);
+        found[p].system.assign(counts[p], false);
+    }
+    for (const Found& entry : entries) {
+        DirectoryListing& listing = found[entry.pattern];
+        listing.names.emplace_back(view(names, entry));
+        listing.directory.push_back(entry.directory);
+        listing.hidden.push_back(entry.hidden);
+    }
     return true;
 }
 

@@ -40,6 +40,29 @@ bool SearchDirectory(std::string_view searchPath,
     return true;
 }
 
+bool SearchDirectory(std::string_view folder, const std::vector<std::string_view>& patterns,
+                     std::vector<DirectoryListing>& found) {
+    // The system's own search per pattern keeps its matching (short names
+    // included) exactly.
+    found.assign(patterns.size(), {});
+    bool searched = true;
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+        std::string searchPath(folder);
+        searchPath += PathSeparator;
+        searchPath += patterns[p];
+        DirectoryListing& listing = found[p];
+        searched = SearchDirectory(searchPath,
+                                   [&listing](const DirectoryEntry& entry) {
+                                       listing.names.push_back(entry.name);
+                                       listing.directory.push_back(entry.directory);
+                                       listing.hidden.push_back(entry.hidden);
+                                       listing.system.push_back(entry.system);
+                                   }) &&
+                   searched;
+    }
+    return searched;
+}
+
 File::File(Handle handle) : handle_(handle), open_(handle != INVALID_HANDLE_VALUE) {}
 
 File::~File() { Close(); }

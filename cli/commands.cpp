@@ -2,8 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "cli/terminal_text.h"
 #include "core/data_file_header.h"
@@ -31,23 +32,28 @@ void PrintError(std::string_view cp932) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-// Read in large blocks, into room for the whole file when it is one: the
-// text may be hundreds of megabytes.
+// Read in large blocks, into room for the whole file when it is one (the
+// text may be hundreds of megabytes), and converted in one go; the bytes as
+// read are given back before the proposal needs room of its own.
 std::optional<std::string> ReadStandardInput() {
-    std::string text;
+    std::size_t size = std::size_t{1} << 20;
     struct stat info {};
     if (fstat(fileno(stdin), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        text.resize(static_cast<std::size_t>(info.st_size) + 1);
+        size = static_cast<std::size_t>(info.st_size) + 1;
+    std::unique_ptr<char[]> bytes(new char[size]);
     std::size_t used = 0;
     for (;;) {
-        if (used == text.size()) text.resize(std::max<std::size_t>(text.size() * 2, 1u << 20));
-        const std::size_t got = std::fread(text.data() + used, 1, text.size() - used, stdin);
+        if (used == size) {
+            std::unique_ptr<char[]> larger(new char[size * 2]);
+            std::memcpy(larger.get(), bytes.get(), used);
+            bytes = std::move(larger);
+            size *= 2;
+        }
+        const std::size_t got = std::fread(bytes.get() + used, 1, size - used, stdin);
         used += got;
         if (got == 0) break;
     }
-    text.resize(used);
-    if (!FromTerminalInPlace(text)) return std::nullopt;
-    return text;
+    return FromTerminal(std::string_view(bytes.get(), used));
 }
 
 void WriteOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }

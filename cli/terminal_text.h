@@ -14,10 +14,6 @@ void InitTerminalText();
 // nullopt when the text has no code page 932 form.
 std::optional<std::string> FromTerminal(std::string_view text);
 
-// The same, converting text where it stands, piece by piece, so that a long
-// text is not held twice; false when it has no code page 932 form.
-bool FromTerminalInPlace(std::string& text);
-
 // Characters without a form in the locale's encoding become "?".
 std::string ToTerminal(std::string_view cp932);
 

@@ -3,7 +3,6 @@
 #include <iconv.h>
 #include <langinfo.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -62,34 +61,6 @@ std::optional<std::string> FromTerminal(std::string_view text) {
     const auto utf8 = Convert("UTF-8", g_otherCodeset.c_str(), text, false);
     if (!utf8) return std::nullopt;
     return system::Utf8ToCp932(*utf8);
-}
-
-bool FromTerminalInPlace(std::string& text) {
-    if (!g_otherCodeset.empty()) {
-        auto converted = FromTerminal(text);
-        if (!converted) return false;
-        text = std::move(*converted);
-        return true;
-    }
-    // Code page 932 is never longer than UTF-8, so each converted piece fits
-    // where the piece was read. Pieces end before a character's first byte.
-    constexpr std::size_t kPiece = std::size_t{8} << 20;
-    std::size_t written = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = std::min(at + kPiece, text.size());
-        for (int back = 0; back < 3 && end < text.size() && end > at + 1 &&
-                           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
-             ++back)
-            --end;
-        const auto piece = system::Utf8ToCp932(std::string_view(text).substr(at, end - at));
-        if (!piece) return false;
-        std::memcpy(text.data() + written, piece->data(), piece->size());
-        written += piece->size();
-        at = end;
-    }
-    text.resize(written);
-    return true;
 }
 
 std::string ToTerminal(std::string_view cp932) {

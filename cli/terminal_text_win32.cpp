@@ -8,8 +8,6 @@ void InitTerminalText() {}
 
 std::optional<std::string> FromTerminal(std::string_view text) { return std::string(text); }
 
-bool FromTerminalInPlace(std::string&) { return true; }
-
 std::string ToTerminal(std::string_view cp932) { return std::string(cp932); }
 
 }  // namespace zarbel::cli

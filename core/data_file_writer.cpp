@@ -33,7 +33,7 @@ void DataFileWriter::Write(std::string_view text) {
 }
 
 bool DataFileWriter::Flush() {
-    if (used_ > 0 && ok_) ok_ = file_.Write(buffer_.get(), used_);
+    if (used_ > 0 && ok_) ok_ = file_.Write(buffer_.get(), used_, &appended_);
     used_ = 0;
     return ok_;
 }

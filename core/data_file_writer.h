@@ -28,12 +28,15 @@ public:
     bool Flush();
     // True while every write so far reached the file.
     bool Ok() const { return ok_; }
+    // Where the bytes written so far landed.
+    const system::AppendedBytes& Appended() const { return appended_; }
 
 private:
     system::File& file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     bool ok_ = true;
+    system::AppendedBytes appended_;
 };
 
 }  // namespace zarbel

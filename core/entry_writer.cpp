@@ -41,17 +41,22 @@ bool IsReplaced(int number, EntryMode mode) {
     return number == 2 || number == 3 || (mode == RangeMode && (number == 5 || number == 7));
 }
 
-// Takes back what a failed add put into the data file: a file it created is
-// removed, an existing one cut back to its length before the add.
-void TakeBack(system::File& dataFile, const std::string& path, bool created, std::int64_t lengthBefore) {
-    dataFile.Truncate(lengthBefore);
-    const bool closed = dataFile.Close();
-    if (created) {
-        system::RemoveFile(path);
-    } else if (!closed) {
-        system::File reopened = system::OpenForAppending(path, &created);
-        if (reopened.IsOpen()) reopened.Truncate(lengthBefore);
+// Takes back what a failed add put into the data file, and only that: its
+// own bytes while they still end the file, and the file itself when this add
+// created it and left it empty. Other programs may append to the same file
+// meanwhile; what they wrote always stays.
+void TakeBack(system::File& dataFile, const std::string& path, bool created, const system::AppendedBytes& appended) {
+    if (!dataFile.IsOpen()) {
+        // A failed close: the bytes may have landed all the same.
+        bool made = false;
+        dataFile = system::OpenForAppending(path, &made);
+        created = created || made;
     }
+    if (appended.count > 0 && appended.contiguous && dataFile.Size() == appended.end)
+        dataFile.Truncate(appended.first);
+    const bool empty = dataFile.Size() == 0;
+    dataFile.Close();
+    if (created && empty) system::RemoveFile(path);
 }
 
 }  // namespace
@@ -110,21 +115,25 @@ EntryResult AddSiteEntry(std::string_view workFolder, const SiteEntryRequest& re
                                     : system::OpenForReading(PathInFolder(workFolder, request.TemplateName));
     if (!templateFile.IsOpen()) return EntryResult::TemplateNotOpened;
 
-    // 6: the data file, created empty when missing.
+    // 7 before 6: the seven role lines are read before the data file is
+    // opened, so that a template that is short, or slow to arrive, never has
+    // the data file waiting open while other programs append to it.
+    TemplateReader reader(templateFile);
+    std::array<std::string, kRoleLines> roleLines;
+    auto read = TemplateReader::Line::Read;
+    for (std::string& line : roleLines) {
+        read = reader.ReadLine(line);
+        if (read != TemplateReader::Line::Read) break;
+    }
+
+    // 6: the data file, created empty when missing. That it cannot be opened
+    // is told before anything about the template's lines.
     const std::string dataPath = PathInFolder(workFolder, request.DataFileName);
     bool created = false;
     system::File dataFile = system::OpenForAppending(dataPath, &created);
     if (!dataFile.IsOpen()) return EntryResult::DataFileNotOpened;
-    const std::int64_t lengthBefore = dataFile.Size();
-
-    // 7: the seven role lines are read before anything is written, so a
-    // short template leaves the data file as it was.
-    TemplateReader reader(templateFile);
-    std::array<std::string, kRoleLines> roleLines;
-    for (int number = 1; number <= kRoleLines; ++number) {
-        const auto read = reader.ReadLine(roleLines[static_cast<std::size_t>(number - 1)]);
-        if (read == TemplateReader::Line::Read) continue;
-        TakeBack(dataFile, dataPath, created, lengthBefore);
+    if (read != TemplateReader::Line::Read) {
+        TakeBack(dataFile, dataPath, created, {});
         return read == TemplateReader::Line::Ended ? EntryResult::TemplateTooShort : EntryResult::TemplateNotOpened;
     }
 
@@ -139,7 +148,7 @@ EntryResult AddSiteEntry(std::string_view workFolder, const SiteEntryRequest& re
     const bool templateRead = reader.CopyRest(writer);
     const bool written = writer.Flush();
     if (!templateRead || !written) {
-        TakeBack(dataFile, dataPath, created, lengthBefore);
+        TakeBack(dataFile, dataPath, created, writer.Appended());
         // The copy also stops when a write fails; that failure is the one to tell.
         return written ? EntryResult::TemplateNotOpened : EntryResult::DataFileNotWritten;
     }
@@ -147,7 +156,7 @@ EntryResult AddSiteEntry(std::string_view workFolder, const SiteEntryRequest& re
     // 9: a close that fails may have lost bytes: not an add.
     templateFile.Close();
     if (!dataFile.Close()) {
-        TakeBack(dataFile, dataPath, created, lengthBefore);
+        TakeBack(dataFile, dataPath, created, writer.Appended());
         return EntryResult::DataFileNotWritten;
     }
     return EntryResult::Added;

@@ -50,6 +50,21 @@ struct DirectoryListing {
 bool SearchDirectory(std::string_view folder, const std::vector<std::string_view>& patterns,
                      std::vector<DirectoryListing>& found);
 
+// Where the bytes of one or more appends landed in a file.
+struct AppendedBytes {
+    std::int64_t first = 0;  // offset of the first byte
+    std::int64_t end = 0;    // offset after the last byte
+    std::int64_t count = 0;  // bytes that landed
+    bool contiguous = true;  // every place known, each right behind the one before
+
+    void Add(std::int64_t landed, std::int64_t bytes) {
+        if (landed < 0 || (count > 0 && landed != end)) contiguous = false;
+        if (count == 0) first = landed;
+        end = landed + bytes;
+        count += bytes;
+    }
+};
+
 // An open file. Closes itself when destroyed; Close reports whether every
 // byte reached the file.
 class File {
@@ -64,8 +79,9 @@ public:
     bool IsOpen() const;
     // Bytes read, 0 at the end, -1 on an error.
     std::ptrdiff_t Read(char* buffer, std::size_t size);
-    // True when all bytes were written.
-    bool Write(const char* data, std::size_t size);
+    // True when all bytes were written. appended, when given, learns where
+    // the bytes that were written landed, all of them or some before a failure.
+    bool Write(const char* data, std::size_t size, AppendedBytes* appended = nullptr);
     bool Close();
     // Size of the file now, or -1.
     std::int64_t Size() const;

@@ -226,7 +226,7 @@ std::ptrdiff_t File::Read(char* buffer, std::size_t size) {
     }
 }
 
-bool File::Write(const char* data, std::size_t size) {
+bool File::Write(const char* data, std::size_t size, AppendedBytes* appended) {
     if (!open_) return false;
     while (size > 0) {
         const ssize_t put = write(handle_, data, size);
@@ -234,6 +234,8 @@ bool File::Write(const char* data, std::size_t size) {
             if (errno == EINTR) continue;
             return false;
         }
+        // After an append the offset stands right behind the bytes written.
+        if (appended != nullptr) appended->Add(lseek(handle_, 0, SEEK_CUR) - put, put);
         data += put;
         size -= static_cast<std::size_t>(put);
     }

@@ -89,12 +89,18 @@ std::ptrdiff_t File::Read(char* buffer, std::size_t size) {
     return static_cast<std::ptrdiff_t>(got);
 }
 
-bool File::Write(const char* data, std::size_t size) {
+bool File::Write(const char* data, std::size_t size, AppendedBytes* appended) {
     if (!open_) return false;
     while (size > 0) {
         const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
         DWORD put = 0;
         if (!WriteFile(handle_, data, want, &put, nullptr) || put == 0) return false;
+        // An append lands at the end, so the file's size right after it is
+        // where the bytes end.
+        if (appended != nullptr) {
+            LARGE_INTEGER end;
+            appended->Add(GetFileSizeEx(handle_, &end) ? end.QuadPart - put : -1, put);
+        }
         data += put;
         size -= put;
     }

@@ -1,0 +1,71 @@
+#pragma once
+// zarbel-cli started as a process of its own, the way users and scripts
+// start it, optionally as the user "nobody" (through setpriv) so that
+// permission bits stop it as they would stop anyone but root.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace zarbel::reliability {
+
+struct CliRun {
+    CliRun(std::vector<std::string> arguments, bool nobody = false, std::string prefix = {})
+        : args(std::move(arguments)), asNobody(nobody), shellPrefix(std::move(prefix)) {}
+
+    std::vector<std::string> args;  // after "zarbel-cli"
+    bool asNobody;
+    // Run through "bash -c" with this prefix, for limits and signal
+    // dispositions: "ulimit -f 64;" and the like.
+    std::string shellPrefix;
+};
+
+inline std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Starts the run; returns the child's pid, or -1.
+inline pid_t StartCli(const CliRun& run) {
+    std::vector<std::string> argv;
+    if (run.asNobody) argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (!run.shellPrefix.empty()) {
+        std::string command = run.shellPrefix + " exec " + ShellQuoted(ZARBEL_CLI_PATH);
+        for (const auto& arg : run.args) command += " " + ShellQuoted(arg);
+        argv.insert(argv.end(), {"/bin/bash", "-c", command});
+    } else {
+        argv.push_back(ZARBEL_CLI_PATH);
+        argv.insert(argv.end(), run.args.begin(), run.args.end());
+    }
+    std::vector<char*> pointers;
+    for (auto& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The commands' messages are not under test here.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? pid : -1;
+}
+
+// The exit status, or -1 when the child did not exit normally.
+inline int WaitForCli(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+inline int RunCli(const CliRun& run) { return WaitForCli(StartCli(run)); }
+
+}  // namespace zarbel::reliability

@@ -1,0 +1,151 @@
+// Faults around an add or a reset: each is reported with its own result and
+// leaves every file of the folder exactly as it was.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/entry_writer.h"
+#include "core/folder_catalogue.h"
+#include "tests/reliability/cli_process.h"
+#include "tests/reliability/folder_snapshot.h"
+#include "tests/reliability/scratch_folder.h"
+
+namespace zarbel::reliability {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTemplate = "<site>\nname\nurl\n4\n5\n6\n7\n</site>\n";
+const std::string kSixLines = "<site>\nname\nurl\n4\n5\n6\n";
+const std::string kDataFile = "QuelmarDat20\r\n0\r\n<site>\r\nold\r\n";
+
+class FaultTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+
+    // A fresh folder with a template, a template one line short and a data file.
+    void Reset() {
+        folder_ = std::make_unique<ScratchFolder>();
+        folder_->Write("t.tpl", kTemplate);
+        folder_->Write("six.tpl", kSixLines);
+        folder_->Write("d.dat", kDataFile);
+    }
+
+    const ScratchFolder& Folder() const { return *folder_; }
+
+private:
+    std::unique_ptr<ScratchFolder> folder_;
+};
+
+struct FaultCase {
+    const char* fault;
+    std::function<void(const ScratchFolder&)> make;
+    std::vector<std::string> args;  // after "-C FOLDER"
+    bool asNobody;
+    int status;
+    std::string shellPrefix = {};
+};
+
+// A body that makes the entry far larger than the file-size limit below.
+std::string LargeTemplate() {
+    std::string bytes = kTemplate;
+    while (bytes.size() < (256u << 10)) bytes += std::string(100, 'b') + "\n";
+    return bytes;
+}
+
+TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
+    const std::vector<std::string> add = {"add", "--name", "site", "--url", "http://a/"};
+    auto with = [&add](std::vector<std::string> more) {
+        std::vector<std::string> args = add;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const std::vector<FaultCase> cases = {
+        {"data file is /dev/full behind a link",
+         [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "full.dat"); },
+         with({"--data", "full.dat", "--template", "t.tpl"}), false, 9},
+        {"data file may not be written", [](const ScratchFolder&) {}, with({"--data", "d.dat", "--template", "t.tpl"}),
+         true, 6},
+        {"folder may not be written, data file missing", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0555); },
+         with({"--data", "new.dat", "--template", "t.tpl"}), true, 6},
+        {"template may not be read", [](const ScratchFolder& f) { chmod((f / "t.tpl").c_str(), 0600); },
+         with({"--data", "d.dat", "--template", "t.tpl"}), true, 5},
+        {"folder may not be read, so nothing is listed", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0711); }, add,
+         true, 5},
+        {"template is a folder", [](const ScratchFolder& f) { fs::create_directory(f / "dir.tpl"); },
+         with({"--data", "d.dat", "--template", "dir.tpl"}), false, 5},
+        {"data file is a folder", [](const ScratchFolder& f) { fs::create_directory(f / "dir.dat"); },
+         with({"--data", "dir.dat", "--template", "t.tpl"}), false, 6},
+        {"template has no seventh line", [](const ScratchFolder&) {}, with({"--data", "d.dat", "--template", "six.tpl"}),
+         false, 7},
+        {"template has no seventh line, data file missing", [](const ScratchFolder&) {},
+         with({"--data", "new.dat", "--template", "six.tpl"}), false, 7},
+        {"template has no seventh line, data file is /dev/full",
+         [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "full.dat"); },
+         with({"--data", "full.dat", "--template", "six.tpl"}), false, 7},
+        // The entry is cut off by the limit partway through its one write.
+        {"data file reaches the file-size limit midway",
+         [](const ScratchFolder& f) { f.Write("big.tpl", LargeTemplate()); },
+         with({"--data", "d.dat", "--template", "big.tpl"}), false, 9, "trap '' XFSZ; ulimit -f 64;"},
+        {"data file reaches the file-size limit midway, data file missing",
+         [](const ScratchFolder& f) { f.Write("big.tpl", LargeTemplate()); },
+         with({"--data", "new.dat", "--template", "big.tpl"}), false, 9, "trap '' XFSZ; ulimit -f 64;"},
+        {"reset, folder may not be written", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0555); }, {"reset"}, true,
+         10},
+        {"reset, zarbel.dat may not be written", [](const ScratchFolder& f) { f.Write("zarbel.dat", kDataFile); },
+         {"reset"}, true, 10},
+        {"reset, zarbel.dat is /dev/full behind a link",
+         [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "zarbel.dat"); }, {"reset"}, false, 10},
+        {"list, folder may not be read", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0711); }, {"list"}, true, 0},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Reset();
+        c.make(Folder());
+        const FolderSnapshot before = TakeSnapshot(Folder().Path());
+        std::vector<std::string> args = {"-C", Folder().Path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(RunCli({args, c.asNobody, c.shellPrefix}), c.status);
+        EXPECT_EQ(TakeSnapshot(Folder().Path()), before);
+    }
+}
+
+// The window's way: the lists are made at start-up and the add comes later,
+// by which time the chosen template may be gone.
+TEST_F(FaultTest, ATemplateThatVanishedAfterTheListingIsNotOpened) {
+    Folder().Write("default.tpl", kTemplate);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(Folder().Path().c_str()), 0);
+    const FolderCatalogue catalogue = BuildFolderCatalogue();
+    ASSERT_EQ(chdir(previous), 0);
+    ASSERT_GE(catalogue.TemplateChoice, 0);
+    ASSERT_GE(catalogue.DataFileChoice, 0);
+    const std::string chosen = catalogue.TemplateNames[static_cast<std::size_t>(catalogue.TemplateChoice)];
+    ASSERT_EQ(chosen, "default.tpl");
+
+    fs::remove(Folder() / chosen);
+    const FolderSnapshot before = TakeSnapshot(Folder().Path());
+    for (const EntryMode mode : {TemplateMode, RangeMode}) {
+        SiteEntryRequest request;
+        request.SiteName = "site";
+        request.Url = "http://a/";
+        request.Mode = mode;
+        request.TemplateName = chosen;
+        request.DataFileName = catalogue.DataFileNames[static_cast<std::size_t>(catalogue.DataFileChoice)];
+        // Other templates are still there; neither mode falls back on them.
+        EXPECT_EQ(AddSiteEntry(catalogue.WorkFolder, request), EntryResult::TemplateNotOpened);
+        EXPECT_EQ(TakeSnapshot(Folder().Path()), before);
+    }
+}
+
+}  // namespace
+}  // namespace zarbel::reliability

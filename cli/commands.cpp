@@ -16,15 +16,20 @@ namespace zarbel::cli {
 
 namespace {
 
+// Lines gathered in pieces of 64 KiB: a folder may list many thousands.
 void PrintList(const char* heading, const std::vector<std::string>& names, std::int32_t choice) {
-    std::fputs(heading, stdout);
-    std::fputc('\n', stdout);
+    std::string out = heading;
+    out += '\n';
     for (std::size_t i = 0; i < names.size(); ++i) {
-        std::fputs(static_cast<std::int32_t>(i) == choice ? "* " : "  ", stdout);
-        const std::string name = ToTerminal(names[i]);
-        std::fwrite(name.data(), 1, name.size(), stdout);
-        std::fputc('\n', stdout);
+        out += static_cast<std::int32_t>(i) == choice ? "* " : "  ";
+        out += ToTerminal(names[i]);
+        out += '\n';
+        if (out.size() >= (1u << 16)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
     }
+    std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 void PrintError(std::string_view cp932) {

@@ -22,30 +22,16 @@ bool IsListed(const system::DirectoryEntry& entry) {
     return !entry.directory && !entry.hidden && !entry.system && !entry.name.empty();
 }
 
-// The listing's names without directories, hidden and system files, kept in
-// place rather than copied.
-std::vector<std::string> ListedNames(system::DirectoryListing&& listing) {
-    std::vector<std::string>& names = listing.names;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (listing.directory[i] || listing.hidden[i] || listing.system[i] || names[i].empty()) continue;
-        if (kept != i) names[kept] = std::move(names[i]);
-        ++kept;
-    }
-    names.resize(kept);
-    return std::move(names);
-}
-
 }  // namespace
 
 FolderCatalogue BuildFolderCatalogue() {
     FolderCatalogue catalogue;
     catalogue.WorkFolder = CaptureWorkFolder();
     // Both lists from one search of the folder: a large folder is read once.
-    std::vector<system::DirectoryListing> found;
-    if (system::SearchDirectory(catalogue.WorkFolder, {"*.dat", "*.tpl"}, found)) {
-        catalogue.DataFileNames = ListedNames(std::move(found[0]));
-        catalogue.TemplateNames = ListedNames(std::move(found[1]));
+    std::vector<std::vector<std::string>> found;
+    if (system::ListPlainFiles(catalogue.WorkFolder, {"*.dat", "*.tpl"}, found)) {
+        catalogue.DataFileNames = std::move(found[0]);
+        catalogue.TemplateNames = std::move(found[1]);
     }
     catalogue.DataFileChoice = ChooseDefaultEntry(catalogue.DataFileNames, {"ZARBEL.DAT", "QUELMAR.DAT"});
     catalogue.TemplateChoice = ChooseDefaultEntry(catalogue.TemplateNames, {"DEFAULT.TPL"});

@@ -36,19 +36,12 @@ struct DirectoryEntry {
 bool SearchDirectory(std::string_view searchPath,
                      const std::function<void(const DirectoryEntry&)>& visit);
 
-// What a search found for one pattern, in search order, column by column so
-// that a large folder takes few pages.
-struct DirectoryListing {
-    std::vector<std::string> names;  // long names, code page 932
-    std::vector<bool> directory;
-    std::vector<bool> hidden;
-    std::vector<bool> system;
-};
-
-// The same for several patterns in one folder, with one pass over it where
-// the system allows: found gets one listing per pattern.
-bool SearchDirectory(std::string_view folder, const std::vector<std::string_view>& patterns,
-                     std::vector<DirectoryListing>& found);
+// The names of the plain files (neither directories nor hidden nor system
+// files) in one folder that match each pattern, one list per pattern, each in
+// search order; one pass over the folder where the system allows. False when
+// the search cannot be made.
+bool ListPlainFiles(std::string_view folder, const std::vector<std::string_view>& patterns,
+                    std::vector<std::vector<std::string>>& names);
 
 // Where the bytes of one or more appends landed in a file.
 struct AppendedBytes {

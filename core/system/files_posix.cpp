@@ -104,28 +104,22 @@ std::optional<std::string> CurrentDirectory() {
     return Utf8ToCp932(cwd.get());
 }
 
-bool SearchDirectory(std::string_view searchPath,
-                     const std::function<void(const DirectoryEntry&)>& visit) {
-    const std::size_t slash = searchPath.rfind('/');
-    std::string_view folder = slash == std::string_view::npos ? "." : searchPath.substr(0, slash);
-    if (slash == 0) folder = "/";
-    const std::string_view pattern = slash == std::string_view::npos ? searchPath : searchPath.substr(slash + 1);
-    std::vector<DirectoryListing> found;
-    if (!SearchDirectory(folder, {pattern}, found)) return false;
-    const DirectoryListing& listing = found.front();
-    DirectoryEntry entry;
-    for (std::size_t i = 0; i < listing.names.size(); ++i) {
-        entry.name = listing.names[i];
-        entry.directory = listing.directory[i];
-        entry.hidden = listing.hidden[i];
-        entry.system = listing.system[i];
-        visit(entry);
-    }
-    return true;
-}
+namespace {
 
-bool SearchDirectory(std::string_view folder, const std::vector<std::string_view>& patterns,
-                     std::vector<DirectoryListing>& found) {
+// What a search found for one pattern, in search order, column by column.
+struct DirectoryListing {
+    std::vector<std::string> names;
+    std::vector<bool> directory;
+    std::vector<bool> hidden;
+};
+
+// One pass over the folder for all patterns; with plainOnly, directories and
+// hidden entries are passed over at once. The entry's type comes from the
+// directory itself, so a plain file costs no look at its inode. The names and
+// their sort keys are kept back to back, so a large folder takes few pages:
+// each page first touched costs a fault.
+bool ScanFolder(std::string_view folder, const std::vector<std::string_view>& patterns, bool plainOnly,
+                std::vector<DirectoryListing>& found) {
     found.assign(patterns.size(), {});
     const auto nativeFolder = NativePath(folder);
     if (!nativeFolder) return false;
@@ -139,9 +133,6 @@ bool SearchDirectory(std::string_view folder, const std::vector<std::string_view
     std::unique_ptr<DIR, DirCloser> dir(opendir(nativeFolder->c_str()));
     if (!dir) return false;
 
-    // One pass over the folder; the entry's type comes from the directory
-    // itself, so a plain file costs no look at its inode. The names and their
-    // sort keys are kept back to back, so a large folder takes few blocks.
     struct Found {
         std::uint32_t offset;
         std::uint32_t length;
@@ -163,16 +154,20 @@ bool SearchDirectory(std::string_view folder, const std::vector<std::string_view
     }
     while (const dirent* entry = readdir(dir.get())) {
         const std::string_view name(entry->d_name);
+        const bool hidden = name.front() == '.';
+        if (plainOnly && hidden) continue;
         for (std::size_t p = 0; p < nativePatterns.size(); ++p) {
             const std::string_view pattern = nativePatterns[p];
             const bool matches = IsSuffixPattern(pattern) ? MatchesSuffix(name, pattern.substr(1))
                                                           : MatchesPattern(name, pattern);
             if (!matches) continue;
             if (name.find_first_of("\r\n") != std::string_view::npos) break;
+            const bool directory = IsDirectoryEntry(dir.get(), entry);
+            if (plainOnly && directory) break;
             const auto converted = Utf8ToCp932(name);
             if (!converted) break;
             entries.push_back({static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(converted->size()),
-                               static_cast<std::uint32_t>(p), IsDirectoryEntry(dir.get(), entry), name.front() == '.'});
+                               static_cast<std::uint32_t>(p), directory, hidden});
             names += *converted;
             keys += ListingKey(*converted);
         }
@@ -187,17 +182,45 @@ bool SearchDirectory(std::string_view folder, const std::vector<std::string_view
     });
     std::vector<std::size_t> counts(patterns.size());
     for (const Found& entry : entries) ++counts[entry.pattern];
-    for (std::size_t p = 0; p < patterns.size(); ++p) {
-        found[p].names.reserve(counts[p]);
-        found[p].system.assign(counts[p], false);
-    }
+    for (std::size_t p = 0; p < patterns.size(); ++p) found[p].names.reserve(counts[p]);
     for (const Found& entry : entries) {
         DirectoryListing& listing = found[entry.pattern];
         listing.names.emplace_back(view(names, entry));
+        if (plainOnly) continue;
         listing.directory.push_back(entry.directory);
         listing.hidden.push_back(entry.hidden);
     }
     return true;
+}
+
+}  // namespace
+
+bool SearchDirectory(std::string_view searchPath,
+                     const std::function<void(const DirectoryEntry&)>& visit) {
+    const std::size_t slash = searchPath.rfind('/');
+    std::string_view folder = slash == std::string_view::npos ? "." : searchPath.substr(0, slash);
+    if (slash == 0) folder = "/";
+    const std::string_view pattern = slash == std::string_view::npos ? searchPath : searchPath.substr(slash + 1);
+    std::vector<DirectoryListing> found;
+    if (!ScanFolder(folder, {pattern}, false, found)) return false;
+    const DirectoryListing& listing = found.front();
+    DirectoryEntry entry;
+    for (std::size_t i = 0; i < listing.names.size(); ++i) {
+        entry.name = listing.names[i];
+        entry.directory = listing.directory[i];
+        entry.hidden = listing.hidden[i];
+        visit(entry);
+    }
+    return true;
+}
+
+bool ListPlainFiles(std::string_view folder, const std::vector<std::string_view>& patterns,
+                    std::vector<std::vector<std::string>>& names) {
+    std::vector<DirectoryListing> found;
+    const bool searched = ScanFolder(folder, patterns, true, found);
+    names.clear();
+    for (DirectoryListing& listing : found) names.push_back(std::move(listing.names));
+    return searched;
 }
 
 File::File(Handle handle) : handle_(handle), open_(handle >= 0) {}

@@ -40,23 +40,20 @@ bool SearchDirectory(std::string_view searchPath,
     return true;
 }
 
-bool SearchDirectory(std::string_view folder, const std::vector<std::string_view>& patterns,
-                     std::vector<DirectoryListing>& found) {
+bool ListPlainFiles(std::string_view folder, const std::vector<std::string_view>& patterns,
+                    std::vector<std::vector<std::string>>& names) {
     // The system's own search per pattern keeps its matching (short names
     // included) exactly.
-    found.assign(patterns.size(), {});
+    names.assign(patterns.size(), {});
     bool searched = true;
     for (std::size_t p = 0; p < patterns.size(); ++p) {
         std::string searchPath(folder);
         searchPath += PathSeparator;
         searchPath += patterns[p];
-        DirectoryListing& listing = found[p];
+        auto& list = names[p];
         searched = SearchDirectory(searchPath,
-                                   [&listing](const DirectoryEntry& entry) {
-                                       listing.names.push_back(entry.name);
-                                       listing.directory.push_back(entry.directory);
-                                       listing.hidden.push_back(entry.hidden);
-                                       listing.system.push_back(entry.system);
+                                   [&list](const DirectoryEntry& entry) {
+                                       if (!entry.directory && !entry.hidden && !entry.system) list.push_back(entry.name);
                                    }) &&
                    searched;
     }

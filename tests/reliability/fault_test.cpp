@@ -108,6 +108,8 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.fault);
+        // Only root can become nobody; for anyone else the bits already bind.
+        if (c.asNobody && geteuid() != 0) continue;
         Reset();
         c.make(Folder());
         const FolderSnapshot before = TakeSnapshot(Folder().Path());

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -64,11 +65,14 @@ std::optional<std::string> ReadStandardInput() {
 void WriteOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // Converts and writes a long text piece by piece, each cut between two
-// characters, so that no second copy of the whole is made.
+// characters, so that no second copy of the whole is made. The pieces are of
+// about one size, so each can take over the room the one before gave back.
 void WriteTerminalLine(std::string_view cp932) {
     constexpr std::size_t kPiece = std::size_t{8} << 20;
-    while (cp932.size() > kPiece) {
-        std::size_t cut = kPiece;
+    const std::size_t pieces = std::max<std::size_t>(1, cp932.size() / kPiece);
+    const std::size_t size = cp932.size() / pieces + 1;
+    while (cp932.size() > size) {
+        std::size_t cut = size;
         // An odd run of lead-range bytes before the cut ends in a lead byte.
         std::size_t run = 0;
         while (run < cut && IsLeadByte(static_cast<unsigned char>(cp932[cut - 1 - run]))) ++run;

@@ -1,5 +1,6 @@
 #include "core/site_proposal.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/text.h"
@@ -64,26 +65,26 @@ inline __m128i ForbiddenBytes(__m128i block) {
 }
 #endif
 
-// Replaces the forbidden characters 64 bytes at a time; returns where the
-// bytes left over begin, always on a character boundary.
+// Copies the whole 64-byte blocks of in to out with the forbidden characters
+// replaced; returns how many bytes it took. carried tells whether the first
+// byte is a second byte, before and after.
 //
 // Which bytes are second bytes follows from the runs of lead-range bytes: in
 // a run that starts on a character boundary, every other byte is a lead, so
 // the bytes at odd distance from the run's start, and the byte right after a
 // run of odd length, are second bytes. Adding a run's first bit to the run
 // mask carries through the run, which marks all of it at once.
-std::size_t ReplaceForbiddenBlocks(std::string& name) {
+std::size_t ReplaceForbiddenBlocks(const char* in, char* out, std::size_t size, std::uint64_t& carried) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     constexpr std::uint64_t kEven = 0x5555555555555555ull;
-    std::uint64_t carried = 0;  // 1 when the block's first byte is a second byte
-    for (; i + 64 <= name.size(); i += 64) {
+    for (; i + 64 <= size; i += 64) {
         __m128i blocks[4];
         __m128i forbidden[4];
         std::uint64_t leadRange = 0;
         std::uint64_t found = 0;
         for (int b = 0; b < 4; ++b) {
-            blocks[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + i + 16 * b));
+            blocks[b] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 16 * b));
             forbidden[b] = ForbiddenBytes(blocks[b]);
             leadRange |= std::uint64_t{LeadBytes(blocks[b])} << (16 * b);
             found |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(forbidden[b]))} << (16 * b);
@@ -94,21 +95,17 @@ std::size_t ReplaceForbiddenBlocks(std::string& name) {
         const std::uint64_t oddRuns = (leads + (starts & ~kEven)) ^ leads;
         const std::uint64_t second = (evenRuns & ~kEven) | (oddRuns & kEven) | carried;
         carried = (oddRuns & leads) >> 63;
-        if (found == 0) continue;
         for (int b = 0; b < 4; ++b) {
             const __m128i replaced =
                 _mm_or_si128(_mm_andnot_si128(forbidden[b], blocks[b]), _mm_and_si128(forbidden[b], _mm_set1_epi8('-')));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(name.data() + i + 16 * b), replaced);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16 * b), replaced);
         }
         // A second byte keeps its value, whatever it is.
         for (std::uint64_t keep = found & second; keep != 0; keep &= keep - 1) {
             const auto k = static_cast<std::size_t>(__builtin_ctzll(keep));
-            alignas(16) char original[16];
-            _mm_store_si128(reinterpret_cast<__m128i*>(original), blocks[k / 16]);
-            name[i + k] = original[k % 16];
+            out[i + k] = in[i + k];
         }
     }
-    if (carried != 0) return i + 1;
 #endif
     return i;
 }
@@ -138,14 +135,31 @@ std::optional<SiteProposal> ProposeSiteFromOwnedText(std::string&& text) {
 }
 
 std::string DeriveSiteName(std::string_view text) {
-    std::string name(TrimmedView(text));
-    std::size_t i = ReplaceForbiddenBlocks(name);
-    for (; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (IsLeadByte(byte)) {
-            ++i;  // a second byte is part of its character, never a "\"
-        } else if (IsForbiddenSiteNameByte(byte)) {
-            name[i] = '-';
+    const std::string_view trimmed = TrimmedView(text);
+    std::string name;
+    name.reserve(trimmed.size());
+    // Block by block through a small buffer, so that each byte of a long text
+    // is read once and written once.
+    std::uint64_t carried = 0;
+    std::size_t at = 0;
+    char piece[4096];
+    while (true) {
+        const std::size_t taken =
+            ReplaceForbiddenBlocks(trimmed.data() + at, piece, std::min(sizeof piece, trimmed.size() - at), carried);
+        if (taken == 0) break;
+        name.append(piece, taken);
+        at += taken;
+    }
+    // The last bytes one at a time, beginning behind a pending second byte.
+    if (carried != 0 && at < trimmed.size()) name.push_back(trimmed[at++]);
+    for (; at < trimmed.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(trimmed[at]);
+        if (IsLeadByte(byte) && at + 1 < trimmed.size()) {
+            // a second byte is part of its character, never a "\"
+            name.push_back(trimmed[at++]);
+            name.push_back(trimmed[at]);
+        } else {
+            name.push_back(IsForbiddenSiteNameByte(byte) ? '-' : trimmed[at]);
         }
     }
     return name;

@@ -3,10 +3,11 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,14 +23,9 @@ std::size_t LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81u :
 
 constexpr std::size_t kLeadBytes = 31 + 29;
 
-// One character's UTF-8 bytes; length 0 where the code page has none.
-struct Utf8Char {
-    std::uint8_t length = 0;
-    char bytes[3] = {};
-};
-
 // Converts one character with iconv; empty when it does not convert whole.
 std::string ConvertOne(iconv_t cd, const char* in, std::size_t size) {
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
     char out[8];
     char* inPtr = const_cast<char*>(in);
     std::size_t inLeft = size;
@@ -40,74 +36,100 @@ std::string ConvertOne(iconv_t cd, const char* in, std::size_t size) {
     return std::string(out, static_cast<std::size_t>(outPtr - out));
 }
 
-struct DecodeTable {
-    std::array<Utf8Char, 256> single{};
-    std::vector<Utf8Char> pairs = std::vector<Utf8Char>(kLeadBytes * 256);
-
-    DecodeTable() {
-        const iconv_t cd = iconv_open("UTF-8", "CP932");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
-        auto keep = [](Utf8Char& slot, const std::string& utf8) {
-            if (utf8.empty() || utf8.size() > 3) return;
-            slot.length = static_cast<std::uint8_t>(utf8.size());
-            std::memcpy(slot.bytes, utf8.data(), utf8.size());
-        };
-        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-            if (IsLead(static_cast<unsigned char>(byte))) continue;
-            const char in = static_cast<char>(byte);
-            keep(single[byte], ConvertOne(cd, &in, 1));
-        }
-        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsLead(static_cast<unsigned char>(lead))) continue;
-            for (unsigned trail = 0; trail < 0x100; ++trail) {
-                const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                keep(pairs[LeadIndex(static_cast<unsigned char>(lead)) * 256 + trail], ConvertOne(cd, in, 2));
-            }
-        }
-        iconv_close(cd);
+// One descriptor per direction and thread, opened on first use.
+struct Descriptors {
+    iconv_t decode = iconv_open("UTF-8", "CP932");
+    iconv_t encode = iconv_open("CP932", "UTF-8");
+    ~Descriptors() {
+        for (const iconv_t cd : {decode, encode})
+            if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
     }
 };
 
-// Code page 932 bytes of each character of the Basic Multilingual Plane: a
-// single byte as itself, a pair as lead * 256 + trail; 0 where none.
-struct EncodeTable {
-    std::vector<std::uint16_t> code = std::vector<std::uint16_t>(0x10000);
+Descriptors& Iconv() {
+    thread_local Descriptors descriptors;
+    return descriptors;
+}
 
-    EncodeTable() {
-        const iconv_t cd = iconv_open("CP932", "UTF-8");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
-        for (std::uint32_t u = 0x80; u < 0x10000; ++u) {
-            if (u >= 0xD800 && u < 0xE000) continue;
-            char in[3];
-            std::size_t size;
-            if (u < 0x800) {
-                in[0] = static_cast<char>(0xC0 | (u >> 6));
-                in[1] = static_cast<char>(0x80 | (u & 0x3F));
-                size = 2;
-            } else {
-                in[0] = static_cast<char>(0xE0 | (u >> 12));
-                in[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                in[2] = static_cast<char>(0x80 | (u & 0x3F));
-                size = 3;
-            }
-            const std::string cp932 = ConvertOne(cd, in, size);
-            if (cp932.size() == 1 && cp932[0] != 0) code[u] = static_cast<unsigned char>(cp932[0]);
-            if (cp932.size() == 2)
-                code[u] = static_cast<std::uint16_t>(static_cast<unsigned char>(cp932[0]) << 8 |
-                                                     static_cast<unsigned char>(cp932[1]));
-        }
-        iconv_close(cd);
+// Each entry is asked of iconv the first time its character is met, so a
+// text pays only for the characters it holds. Entries are set whole and
+// always to the same value, so threads may fill them side by side.
+template <typename Entry, std::size_t kSize>
+class LazyTable {
+public:
+    static constexpr Entry kUnknown = static_cast<Entry>(~Entry{0});
+
+    LazyTable() : entries_(new std::atomic<Entry>[kSize]) {
+        for (std::size_t i = 0; i < kSize; ++i) entries_[i].store(kUnknown, std::memory_order_relaxed);
     }
+
+    template <typename Ask>
+    Entry Get(std::size_t index, Ask ask) {
+        Entry entry = entries_[index].load(std::memory_order_relaxed);
+        if (entry == kUnknown) {
+            entry = ask();
+            entries_[index].store(entry, std::memory_order_relaxed);
+        }
+        return entry;
+    }
+
+private:
+    std::unique_ptr<std::atomic<Entry>[]> entries_;
 };
 
-const DecodeTable& Decoding() {
-    static const DecodeTable table;
+// A character's UTF-8 bytes packed with their count in the top byte: the
+// single bytes first, then the pairs by lead and trail; 0 where none.
+using DecodeTable = LazyTable<std::uint32_t, 256 + kLeadBytes * 256>;
+
+DecodeTable& Decoding() {
+    static DecodeTable table;
     return table;
 }
 
-const EncodeTable& Encoding() {
-    static const EncodeTable table;
+std::uint32_t Decoded(const char* in, std::size_t size) {
+    const auto index = size == 1 ? static_cast<unsigned char>(in[0])
+                                 : 256 + LeadIndex(static_cast<unsigned char>(in[0])) * 256 +
+                                       static_cast<unsigned char>(in[1]);
+    return Decoding().Get(index, [&] {
+        const std::string utf8 = ConvertOne(Iconv().decode, in, size);
+        if (utf8.empty() || utf8.size() > 3) return std::uint32_t{0};
+        std::uint32_t packed = static_cast<std::uint32_t>(utf8.size()) << 24;
+        for (std::size_t i = 0; i < utf8.size(); ++i)
+            packed |= std::uint32_t{static_cast<unsigned char>(utf8[i])} << (8 * i);
+        return packed;
+    });
+}
+
+// Code page 932 bytes of each character of the Basic Multilingual Plane: a
+// single byte as itself, a pair as lead * 256 + trail; 0 where none.
+using EncodeTable = LazyTable<std::uint16_t, 0x10000>;
+
+EncodeTable& Encoding() {
+    static EncodeTable table;
     return table;
+}
+
+std::uint16_t Encoded(std::uint32_t u) {
+    return Encoding().Get(u, [u] {
+        char in[3];
+        std::size_t size;
+        if (u < 0x800) {
+            in[0] = static_cast<char>(0xC0 | (u >> 6));
+            in[1] = static_cast<char>(0x80 | (u & 0x3F));
+            size = 2;
+        } else {
+            in[0] = static_cast<char>(0xE0 | (u >> 12));
+            in[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            in[2] = static_cast<char>(0x80 | (u & 0x3F));
+            size = 3;
+        }
+        const std::string cp932 = ConvertOne(Iconv().encode, in, size);
+        if (cp932.size() == 1 && cp932[0] != 0) return std::uint16_t{static_cast<unsigned char>(cp932[0])};
+        if (cp932.size() == 2)
+            return static_cast<std::uint16_t>(static_cast<unsigned char>(cp932[0]) << 8 |
+                                              static_cast<unsigned char>(cp932[1]));
+        return std::uint16_t{0};
+    });
 }
 
 // The code point of a well-formed UTF-8 character at text[at], with its
@@ -239,22 +261,22 @@ std::optional<std::string> ConvertText(std::string_view text, ConvertOne convert
 }  // namespace
 
 std::optional<std::string> TableCp932ToUtf8(std::string_view cp932, bool lossy) {
-    const DecodeTable& table = Decoding();
     const char* const end = cp932.data() + cp932.size();
     return ConvertText<3>(cp932, [&](const char*& in, char*& o) {
         const auto byte = static_cast<unsigned char>(*in);
-        const Utf8Char* found = &table.single[byte];
+        std::uint32_t found = 0;
         std::size_t length = 1;
-        if (IsLead(byte)) {
-            found = nullptr;
-            if (in + 1 < end) {
-                found = &table.pairs[LeadIndex(byte) * 256 + static_cast<unsigned char>(in[1])];
-                length = 2;
-            }
+        if (!IsLead(byte)) {
+            found = Decoded(in, 1);
+        } else if (in + 1 < end) {
+            found = Decoded(in, 2);
+            length = 2;
         }
-        if (found != nullptr && found->length != 0) {
-            std::memcpy(o, found->bytes, 3);
-            o += found->length;
+        if (found != 0) {
+            o[0] = static_cast<char>(found & 0xFF);
+            o[1] = static_cast<char>((found >> 8) & 0xFF);
+            o[2] = static_cast<char>((found >> 16) & 0xFF);
+            o += found >> 24;
             in += length;
             return true;
         }
@@ -267,13 +289,12 @@ std::optional<std::string> TableCp932ToUtf8(std::string_view cp932, bool lossy) 
 }
 
 std::optional<std::string> TableUtf8ToCp932(std::string_view utf8, bool lossy) {
-    const EncodeTable& table = Encoding();
     // Never longer than the UTF-8: every character shrinks or keeps its length.
     return ConvertText<1>(utf8, [&](const char*& in, char*& o) {
         const auto at = static_cast<std::size_t>(in - utf8.data());
         std::size_t length = 0;
         const std::uint32_t u = DecodeUtf8(utf8, at, length);
-        const std::uint16_t code = length != 0 ? table.code[u] : 0;
+        const std::uint16_t code = length != 0 ? Encoded(u) : 0;
         if (code != 0) {
             if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
             *o++ = static_cast<char>(code & 0xFF);

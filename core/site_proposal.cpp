@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace zarbel {
 
@@ -110,6 +113,69 @@ std::size_t ReplaceForbiddenBlocks(const char* in, char* out, std::size_t size, 
     return i;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same with 32-byte registers where the processor has them. Each byte is
+// classed by two table lookups, on its high and its low half: bits 0 to 2
+// mark the forbidden characters (0x2A 0x2B 0x2F; 0x3A 0x3C 0x3E 0x3F; 0x5C),
+// bits 3 to 5 the lead bytes (0x81 to 0x8F; 0x90 to 0x9F and 0xE0 to 0xEF;
+// 0xF0 to 0xFC).
+__attribute__((target("avx2"))) std::size_t ReplaceForbiddenBlocksWide(const char* in, char* out, std::size_t size,
+                                                                        std::uint64_t& carried) {
+    constexpr std::uint64_t kEven = 0x5555555555555555ull;
+    const __m256i high = _mm256_setr_epi8(0, 0, 0x01, 0x02, 0, 0x04, 0, 0, 0x08, 0x10, 0, 0, 0, 0, 0x10, 0x20,  //
+                                          0, 0, 0x01, 0x02, 0, 0x04, 0, 0, 0x08, 0x10, 0, 0, 0, 0, 0x10, 0x20);
+    const __m256i low = _mm256_setr_epi8(0x30, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x3B, 0x39, 0x3E,
+                                         0x18, 0x1A, 0x1B,  //
+                                         0x30, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x3B, 0x39, 0x3E,
+                                         0x18, 0x1A, 0x1B);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i dash = _mm256_set1_epi8('-');
+    std::size_t i = 0;
+    for (; i + 64 <= size; i += 64) {
+        __m256i blocks[2];
+        __m256i forbidden[2];
+        std::uint64_t leadRange = 0;
+        std::uint64_t found = 0;
+        for (int b = 0; b < 2; ++b) {
+            blocks[b] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 32 * b));
+            const __m256i classes =
+                _mm256_and_si256(_mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(blocks[b], 4), nibble)),
+                                 _mm256_shuffle_epi8(low, _mm256_and_si256(blocks[b], nibble)));
+            forbidden[b] = _mm256_cmpgt_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(0x07)), zero);
+            const __m256i lead = _mm256_cmpgt_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(0x38)), zero);
+            leadRange |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lead))} << (32 * b);
+            found |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(forbidden[b]))} << (32 * b);
+        }
+        const std::uint64_t leads = leadRange & ~carried;
+        const std::uint64_t starts = leads & ~(leads << 1);
+        const std::uint64_t evenRuns = (leads + (starts & kEven)) ^ leads;
+        const std::uint64_t oddRuns = (leads + (starts & ~kEven)) ^ leads;
+        const std::uint64_t second = (evenRuns & ~kEven) | (oddRuns & kEven) | carried;
+        carried = (oddRuns & leads) >> 63;
+        for (int b = 0; b < 2; ++b)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 32 * b),
+                                _mm256_blendv_epi8(blocks[b], dash, forbidden[b]));
+        for (std::uint64_t keep = found & second; keep != 0; keep &= keep - 1) {
+            const auto k = static_cast<std::size_t>(__builtin_ctzll(keep));
+            out[i + k] = in[i + k];
+        }
+    }
+    return i;
+}
+
+using ReplaceBlocks = std::size_t (*)(const char*, char*, std::size_t, std::uint64_t&);
+
+ReplaceBlocks ChooseReplaceBlocks() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? ReplaceForbiddenBlocksWide : ReplaceForbiddenBlocks;
+}
+#else
+using ReplaceBlocks = std::size_t (*)(const char*, char*, std::size_t, std::uint64_t&);
+
+ReplaceBlocks ChooseReplaceBlocks() { return ReplaceForbiddenBlocks; }
+#endif
+
 }  // namespace
 
 std::optional<SiteProposal> ProposeSite(const std::optional<std::string_view>& text) {
@@ -140,12 +206,13 @@ std::string DeriveSiteName(std::string_view text) {
     name.reserve(trimmed.size());
     // Block by block through a small buffer, so that each byte of a long text
     // is read once and written once.
+    static const ReplaceBlocks replaceBlocks = ChooseReplaceBlocks();
     std::uint64_t carried = 0;
     std::size_t at = 0;
     char piece[4096];
     while (true) {
         const std::size_t taken =
-            ReplaceForbiddenBlocks(trimmed.data() + at, piece, std::min(sizeof piece, trimmed.size() - at), carried);
+            replaceBlocks(trimmed.data() + at, piece, std::min(sizeof piece, trimmed.size() - at), carried);
         if (taken == 0) break;
         name.append(piece, taken);
         at += taken;

@@ -63,15 +63,9 @@ public:
         for (std::size_t i = 0; i < kSize; ++i) entries_[i].store(kUnknown, std::memory_order_relaxed);
     }
 
-    template <typename Ask>
-    Entry Get(std::size_t index, Ask ask) {
-        Entry entry = entries_[index].load(std::memory_order_relaxed);
-        if (entry == kUnknown) {
-            entry = ask();
-            entries_[index].store(entry, std::memory_order_relaxed);
-        }
-        return entry;
-    }
+    // The entry, or kUnknown while it has not been asked for.
+    Entry Peek(std::size_t index) const { return entries_[index].load(std::memory_order_relaxed); }
+    void Set(std::size_t index, Entry entry) { entries_[index].store(entry, std::memory_order_relaxed); }
 
 private:
     std::unique_ptr<std::atomic<Entry>[]> entries_;
@@ -86,18 +80,24 @@ DecodeTable& Decoding() {
     return table;
 }
 
-std::uint32_t Decoded(const char* in, std::size_t size) {
+[[gnu::noinline]] std::uint32_t AskDecoded(DecodeTable& table, std::size_t index, const char* in, std::size_t size) {
+    const std::string utf8 = ConvertOne(Iconv().decode, in, size);
+    std::uint32_t packed = 0;
+    if (!utf8.empty() && utf8.size() <= 3) {
+        packed = static_cast<std::uint32_t>(utf8.size()) << 24;
+        for (std::size_t i = 0; i < utf8.size(); ++i)
+            packed |= std::uint32_t{static_cast<unsigned char>(utf8[i])} << (8 * i);
+    }
+    table.Set(index, packed);
+    return packed;
+}
+
+inline std::uint32_t Decoded(DecodeTable& table, const char* in, std::size_t size) {
     const auto index = size == 1 ? static_cast<unsigned char>(in[0])
                                  : 256 + LeadIndex(static_cast<unsigned char>(in[0])) * 256 +
                                        static_cast<unsigned char>(in[1]);
-    return Decoding().Get(index, [&] {
-        const std::string utf8 = ConvertOne(Iconv().decode, in, size);
-        if (utf8.empty() || utf8.size() > 3) return std::uint32_t{0};
-        std::uint32_t packed = static_cast<std::uint32_t>(utf8.size()) << 24;
-        for (std::size_t i = 0; i < utf8.size(); ++i)
-            packed |= std::uint32_t{static_cast<unsigned char>(utf8[i])} << (8 * i);
-        return packed;
-    });
+    const std::uint32_t entry = table.Peek(index);
+    return entry != DecodeTable::kUnknown ? entry : AskDecoded(table, index, in, size);
 }
 
 // Code page 932 bytes of each character of the Basic Multilingual Plane: a
@@ -109,27 +109,31 @@ EncodeTable& Encoding() {
     return table;
 }
 
-std::uint16_t Encoded(std::uint32_t u) {
-    return Encoding().Get(u, [u] {
-        char in[3];
-        std::size_t size;
-        if (u < 0x800) {
-            in[0] = static_cast<char>(0xC0 | (u >> 6));
-            in[1] = static_cast<char>(0x80 | (u & 0x3F));
-            size = 2;
-        } else {
-            in[0] = static_cast<char>(0xE0 | (u >> 12));
-            in[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            in[2] = static_cast<char>(0x80 | (u & 0x3F));
-            size = 3;
-        }
-        const std::string cp932 = ConvertOne(Iconv().encode, in, size);
-        if (cp932.size() == 1 && cp932[0] != 0) return std::uint16_t{static_cast<unsigned char>(cp932[0])};
-        if (cp932.size() == 2)
-            return static_cast<std::uint16_t>(static_cast<unsigned char>(cp932[0]) << 8 |
-                                              static_cast<unsigned char>(cp932[1]));
-        return std::uint16_t{0};
-    });
+[[gnu::noinline]] std::uint16_t AskEncoded(EncodeTable& table, std::uint32_t u) {
+    char in[3];
+    std::size_t size;
+    if (u < 0x800) {
+        in[0] = static_cast<char>(0xC0 | (u >> 6));
+        in[1] = static_cast<char>(0x80 | (u & 0x3F));
+        size = 2;
+    } else {
+        in[0] = static_cast<char>(0xE0 | (u >> 12));
+        in[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        in[2] = static_cast<char>(0x80 | (u & 0x3F));
+        size = 3;
+    }
+    const std::string cp932 = ConvertOne(Iconv().encode, in, size);
+    std::uint16_t code = 0;
+    if (cp932.size() == 1 && cp932[0] != 0) code = static_cast<unsigned char>(cp932[0]);
+    if (cp932.size() == 2)
+        code = static_cast<std::uint16_t>(static_cast<unsigned char>(cp932[0]) << 8 | static_cast<unsigned char>(cp932[1]));
+    table.Set(u, code);
+    return code;
+}
+
+inline std::uint16_t Encoded(EncodeTable& table, std::uint32_t u) {
+    const std::uint16_t entry = table.Peek(u);
+    return entry != EncodeTable::kUnknown ? entry : AskEncoded(table, u);
 }
 
 // The code point of a well-formed UTF-8 character at text[at], with its
@@ -261,15 +265,16 @@ std::optional<std::string> ConvertText(std::string_view text, ConvertOne convert
 }  // namespace
 
 std::optional<std::string> TableCp932ToUtf8(std::string_view cp932, bool lossy) {
+    DecodeTable& table = Decoding();
     const char* const end = cp932.data() + cp932.size();
     return ConvertText<3>(cp932, [&](const char*& in, char*& o) {
         const auto byte = static_cast<unsigned char>(*in);
         std::uint32_t found = 0;
         std::size_t length = 1;
         if (!IsLead(byte)) {
-            found = Decoded(in, 1);
+            found = Decoded(table, in, 1);
         } else if (in + 1 < end) {
-            found = Decoded(in, 2);
+            found = Decoded(table, in, 2);
             length = 2;
         }
         if (found != 0) {
@@ -289,12 +294,13 @@ std::optional<std::string> TableCp932ToUtf8(std::string_view cp932, bool lossy) 
 }
 
 std::optional<std::string> TableUtf8ToCp932(std::string_view utf8, bool lossy) {
+    EncodeTable& table = Encoding();
     // Never longer than the UTF-8: every character shrinks or keeps its length.
     return ConvertText<1>(utf8, [&](const char*& in, char*& o) {
         const auto at = static_cast<std::size_t>(in - utf8.data());
         std::size_t length = 0;
         const std::uint32_t u = DecodeUtf8(utf8, at, length);
-        const std::uint16_t code = length != 0 ? Encoded(u) : 0;
+        const std::uint16_t code = length != 0 ? Encoded(table, u) : 0;
         if (code != 0) {
             if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
             *o++ = static_cast<char>(code & 0xFF);

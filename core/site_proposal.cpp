@@ -8,7 +8,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__GNUC__) && defined(__x86_64__)
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(ZARBEL_NO_WIDE_SIMD)
 #include <immintrin.h>
 #endif
 
@@ -113,7 +113,7 @@ std::size_t ReplaceForbiddenBlocks(const char* in, char* out, std::size_t size, 
     return i;
 }
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(ZARBEL_NO_WIDE_SIMD)
 // The same with 32-byte registers where the processor has them. Each byte is
 // classed by two table lookups, on its high and its low half: bits 0 to 2
 // mark the forbidden characters (0x2A 0x2B 0x2F; 0x3A 0x3C 0x3E 0x3F; 0x5C),

@@ -1,7 +1,8 @@
 #pragma once
 // Table-driven conversion between code page 932 and UTF-8 for long texts.
-// The tables are filled once from iconv's own answer for every character, so
-// they give the same bytes as iconv, only without its cost per character.
+// Each table entry is iconv's own answer for its character, asked the first
+// time the character is met, so the tables give the same bytes as iconv,
+// only without its cost per character.
 
 #include <optional>
 #include <string>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/system/code_page.h"
+#include "core/text.h"
 
 namespace zarbel::system {
 
@@ -68,8 +69,6 @@ bool MatchesSuffix(std::string_view name, std::string_view suffix) {
     return true;
 }
 
-bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
 // As an NTFS directory lists names: compared with a-z taken as A-Z, ties
 // broken by the raw bytes. The second byte of a double-byte character is no
 // letter, whatever its value. The key holds the name as compared.
@@ -78,7 +77,7 @@ std::string ListingKey(std::string_view name) {
     bool secondByte = false;
     for (char& c : key) {
         if (!secondByte) c = AsciiUpper(c);
-        secondByte = !secondByte && IsCp932LeadByte(static_cast<unsigned char>(c));
+        secondByte = !secondByte && IsLeadByte(static_cast<unsigned char>(c));
     }
     return key;
 }
@@ -224,22 +223,6 @@ bool ListPlainFiles(std::string_view folder, const std::vector<std::string_view>
 }
 
 File::File(Handle handle) : handle_(handle), open_(handle >= 0) {}
-
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept : handle_(other.handle_), open_(other.open_) { other.open_ = false; }
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        open_ = other.open_;
-        other.open_ = false;
-    }
-    return *this;
-}
-
-bool File::IsOpen() const { return open_; }
 
 std::ptrdiff_t File::Read(char* buffer, std::size_t size) {
     if (!open_) return -1;

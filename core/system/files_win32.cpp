@@ -62,22 +62,6 @@ bool ListPlainFiles(std::string_view folder, const std::vector<std::string_view>
 
 File::File(Handle handle) : handle_(handle), open_(handle != INVALID_HANDLE_VALUE) {}
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept : handle_(other.handle_), open_(other.open_) { other.open_ = false; }
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        open_ = other.open_;
-        other.open_ = false;
-    }
-    return *this;
-}
-
-bool File::IsOpen() const { return open_; }
-
 std::ptrdiff_t File::Read(char* buffer, std::size_t size) {
     if (!open_) return -1;
     DWORD got = 0;

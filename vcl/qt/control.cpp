@@ -175,6 +175,11 @@ void TControl::DefaultHandler(TMessage&) {}
 TWinControl::TWinControl(TComponent* owner, ControlImpl* impl) : TControl(owner, impl) {}
 
 TWinControl::~TWinControl() {
+    // Owned controls go while this one still lists its children; children
+    // owned elsewhere are only let go, as their widgets go with this one's.
+    DestroyComponents();
+    for (TControl* child : controls_) child->parent_ = nullptr;
+    controls_.clear();
     if (handle_) qt::ReleaseHandle(handle_);
 }
 

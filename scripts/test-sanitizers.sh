@@ -8,7 +8,7 @@ build="$root/build-asan"
 
 "$root/scripts/install-deps.sh"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE= \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE= -DZARBEL_BUILD_GUI=ON \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$build" -j2 >/dev/null
 

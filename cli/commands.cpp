@@ -10,8 +10,8 @@
 #include "cli/terminal_text.h"
 #include "core/data_file_header.h"
 #include "core/folder_catalogue.h"
+#include "core/long_text_scan.h"
 #include "core/site_proposal.h"
-#include "core/text.h"
 
 namespace zarbel::cli {
 
@@ -73,10 +73,7 @@ void WriteTerminalLine(std::string_view cp932) {
     const std::size_t size = cp932.size() / pieces + 1;
     while (cp932.size() > size) {
         std::size_t cut = size;
-        // An odd run of lead-range bytes before the cut ends in a lead byte.
-        std::size_t run = 0;
-        while (run < cut && IsLeadByte(static_cast<unsigned char>(cp932[cut - 1 - run]))) ++run;
-        if (run % 2 == 1) --cut;
+        if (IsSecondByte(cp932, cut)) --cut;
         WriteOut(ToTerminal(cp932.substr(0, cut)));
         cp932.remove_prefix(cut);
     }

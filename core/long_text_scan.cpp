@@ -11,18 +11,11 @@
 
 namespace zarbel {
 
-namespace {
-
-// A position is the second byte of a double-byte character when an odd run
-// of lead-range bytes stands right before it: any other byte ends a
-// character, so the run starts on a boundary and pairs up from there.
 bool IsSecondByte(std::string_view text, std::size_t position) {
     std::size_t run = 0;
     while (run < position && IsLeadByte(static_cast<unsigned char>(text[position - run - 1]))) ++run;
     return run % 2 == 1;
 }
-
-}  // namespace
 
 std::size_t FindOnCharacterBoundary(std::string_view text, std::string_view needle) {
     if (needle.empty()) return 0;

@@ -9,6 +9,12 @@
 
 namespace zarbel {
 
+// True when the byte at position is the second byte of a double-byte
+// character. It is when an odd run of lead-range bytes stands right before
+// it: any other byte ends a character, so the run starts on a boundary and
+// pairs up from there. Looks back no further than that run.
+bool IsSecondByte(std::string_view text, std::size_t position);
+
 // Position of the first occurrence of needle that does not begin on the
 // second byte of a double-byte character; npos when there is none.
 std::size_t FindOnCharacterBoundary(std::string_view text, std::string_view needle);

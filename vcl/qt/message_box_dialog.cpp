@@ -43,6 +43,7 @@ int RunMessageBox(const testing::MessageBoxCall& call) {
         int answer;
     };
     std::vector<Choice> choices;
+    choices.reserve(3);  // also spares GCC 12 a false -Wnonnull on the assignments below
     switch (call.Flags & 0x0F) {
         case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
         case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;

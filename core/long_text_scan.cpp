@@ -43,6 +43,24 @@ std::size_t FindOnCharacterBoundary(std::string_view text, std::string_view need
 
 namespace {
 
+// Which bytes are second bytes follows from the runs of lead-range bytes: in
+// a run that starts on a character boundary, every other byte is a lead, so
+// the bytes at odd distance from the run's start, and the byte right after a
+// run of odd length, are second bytes. Adding a run's first bit to the run
+// mask carries through the run, which marks all of it at once. Takes the
+// lead-range mask of 64 bytes; returns the mask of their second bytes and
+// moves carried on to the next 64.
+inline std::uint64_t SecondBytes(std::uint64_t leadRange, std::uint64_t& carried) {
+    constexpr std::uint64_t kEven = 0x5555555555555555ull;
+    const std::uint64_t leads = leadRange & ~carried;
+    const std::uint64_t starts = leads & ~(leads << 1);
+    const std::uint64_t evenRuns = (leads + (starts & kEven)) ^ leads;
+    const std::uint64_t oddRuns = (leads + (starts & ~kEven)) ^ leads;
+    const std::uint64_t second = (evenRuns & ~kEven) | (oddRuns & kEven) | carried;
+    carried = (oddRuns & leads) >> 63;
+    return second;
+}
+
 #if defined(__SSE2__)
 // Lead bytes 0x81..0x9F and 0xE0..0xFC of 16 bytes, as a bit mask.
 inline unsigned LeadBytes(__m128i block) {
@@ -64,15 +82,10 @@ inline __m128i ForbiddenBytes(__m128i block) {
 
 }  // namespace
 
-// Which bytes are second bytes follows from the runs of lead-range bytes: in
-// a run that starts on a character boundary, every other byte is a lead, so
-// the bytes at odd distance from the run's start, and the byte right after a
-// run of odd length, are second bytes. Adding a run's first bit to the run
-// mask carries through the run, which marks all of it at once.
+// Copies 64 bytes at a time; see SecondBytes for which forbidden bytes stay.
 std::size_t ReplaceForbiddenBlocks16(const char* in, char* out, std::size_t size, std::uint64_t& carried) {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    constexpr std::uint64_t kEven = 0x5555555555555555ull;
     for (; i + 64 <= size; i += 64) {
         __m128i blocks[4];
         __m128i forbidden[4];
@@ -84,12 +97,7 @@ std::size_t ReplaceForbiddenBlocks16(const char* in, char* out, std::size_t size
             leadRange |= std::uint64_t{LeadBytes(blocks[b])} << (16 * b);
             found |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(forbidden[b]))} << (16 * b);
         }
-        const std::uint64_t leads = leadRange & ~carried;
-        const std::uint64_t starts = leads & ~(leads << 1);
-        const std::uint64_t evenRuns = (leads + (starts & kEven)) ^ leads;
-        const std::uint64_t oddRuns = (leads + (starts & ~kEven)) ^ leads;
-        const std::uint64_t second = (evenRuns & ~kEven) | (oddRuns & kEven) | carried;
-        carried = (oddRuns & leads) >> 63;
+        const std::uint64_t second = SecondBytes(leadRange, carried);
         for (int b = 0; b < 4; ++b) {
             const __m128i replaced =
                 _mm_or_si128(_mm_andnot_si128(forbidden[b], blocks[b]), _mm_and_si128(forbidden[b], _mm_set1_epi8('-')));
@@ -115,7 +123,6 @@ namespace {
 // 0xF0 to 0xFC).
 __attribute__((target("avx2"))) std::size_t ReplaceForbiddenBlocksWide(const char* in, char* out, std::size_t size,
                                                                         std::uint64_t& carried) {
-    constexpr std::uint64_t kEven = 0x5555555555555555ull;
     const __m256i high = _mm256_setr_epi8(0, 0, 0x01, 0x02, 0, 0x04, 0, 0, 0x08, 0x10, 0, 0, 0, 0, 0x10, 0x20,  //
                                           0, 0, 0x01, 0x02, 0, 0x04, 0, 0, 0x08, 0x10, 0, 0, 0, 0, 0x10, 0x20);
     const __m256i low = _mm256_setr_epi8(0x30, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x3B, 0x39, 0x3E,
@@ -141,12 +148,7 @@ __attribute__((target("avx2"))) std::size_t ReplaceForbiddenBlocksWide(const cha
             leadRange |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lead))} << (32 * b);
             found |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(forbidden[b]))} << (32 * b);
         }
-        const std::uint64_t leads = leadRange & ~carried;
-        const std::uint64_t starts = leads & ~(leads << 1);
-        const std::uint64_t evenRuns = (leads + (starts & kEven)) ^ leads;
-        const std::uint64_t oddRuns = (leads + (starts & ~kEven)) ^ leads;
-        const std::uint64_t second = (evenRuns & ~kEven) | (oddRuns & kEven) | carried;
-        carried = (oddRuns & leads) >> 63;
+        const std::uint64_t second = SecondBytes(leadRange, carried);
         for (int b = 0; b < 2; ++b)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 32 * b),
                                 _mm256_blendv_epi8(blocks[b], dash, forbidden[b]));

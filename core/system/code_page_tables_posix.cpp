@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "core/text.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -16,8 +18,6 @@
 namespace zarbel::system {
 
 namespace {
-
-bool IsLead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 std::size_t LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + 31u; }
 
@@ -271,7 +271,7 @@ std::optional<std::string> TableCp932ToUtf8(std::string_view cp932, bool lossy) 
         const auto byte = static_cast<unsigned char>(*in);
         std::uint32_t found = 0;
         std::size_t length = 1;
-        if (!IsLead(byte)) {
+        if (!IsLeadByte(byte)) {
             found = Decoded(table, in, 1);
         } else if (in + 1 < end) {
             found = Decoded(table, in, 2);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 namespace zarbel::system {
@@ -10,32 +11,62 @@ namespace {
 
 std::string ZeroTerminated(std::string_view text) { return std::string(text); }
 
+constexpr UINT kCodePage932 = 932;
+
+std::optional<std::wstring> Wide(std::string_view cp932) {
+    if (cp932.empty()) return std::wstring();
+    const int size = static_cast<int>(cp932.size());
+    const int length = MultiByteToWideChar(kCodePage932, MB_ERR_INVALID_CHARS, cp932.data(), size, nullptr, 0);
+    if (length <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(kCodePage932, MB_ERR_INVALID_CHARS, cp932.data(), size, wide.data(), length);
+    return wide;
+}
+
+// The ANSI functions would give a name without a code page 932 form with
+// best fit (caf\u00E9 as "cafe", another file's name) or with "?"; such a
+// name has no code page 932 form and is left out, as on POSIX.
+std::optional<std::string> Cp932(const wchar_t* wide, std::size_t size) {
+    if (size == 0) return std::string();
+    const int count = static_cast<int>(size);
+    BOOL usedDefault = FALSE;
+    const int length =
+        WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, wide, count, nullptr, 0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault) return std::nullopt;
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, wide, count, text.data(), length, nullptr, nullptr);
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::string> CurrentDirectory() {
     // Ask for the size first: the folder may be longer than MAX_PATH.
-    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
     if (needed == 0) return std::nullopt;
-    std::string folder(needed, '\0');
-    const DWORD length = GetCurrentDirectoryA(needed, folder.data());
+    std::wstring folder(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, folder.data());
     if (length == 0 || length >= needed) return std::nullopt;
-    folder.resize(length);
-    return folder;
+    return Cp932(folder.data(), length);
 }
 
 bool SearchDirectory(std::string_view searchPath,
                      const std::function<void(const DirectoryEntry&)>& visit) {
-    WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA(ZeroTerminated(searchPath).c_str(), &data);
+    const auto path = Wide(searchPath);
+    if (!path) return false;
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(path->c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     do {
+        auto name = Cp932(data.cFileName, wcslen(data.cFileName));
+        if (!name) continue;
         DirectoryEntry entry;
-        entry.name = data.cFileName;
+        entry.name = std::move(*name);
         entry.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         entry.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
         entry.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
         visit(entry);
-    } while (FindNextFileA(search, &data));
+    } while (FindNextFileW(search, &data));
     FindClose(search);
     return true;
 }

@@ -24,7 +24,7 @@ ParseResult Usage(std::string why) { return {std::nullopt, std::move(why)}; }
 
 // Converts an argument for the core; empty optional when it has no code page
 // 932 form.
-std::optional<std::string> Field(const std::string& argument) { return FromTerminal(argument); }
+std::optional<std::string> Field(const std::string& argument) { return ArgumentToCp932(argument); }
 
 ParseResult ParseAdd(Command command, const std::vector<std::string>& args, std::size_t at) {
     bool nameGiven = false;

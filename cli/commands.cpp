@@ -26,16 +26,16 @@ void PrintList(const char* heading, const std::vector<std::string>& names, std::
         out += ToTerminal(names[i]);
         out += '\n';
         if (out.size() >= (1u << 16)) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
+            WriteTerminal(stdout, out);
             out.clear();
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteTerminal(stdout, out);
 }
 
 void PrintError(std::string_view cp932) {
     const std::string text = ToTerminal(cp932) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    WriteTerminal(stderr, text);
 }
 
 // Read in large blocks, into room for the whole file when it is one (the
@@ -59,10 +59,10 @@ std::optional<std::string> ReadStandardInput() {
         used += got;
         if (got == 0) break;
     }
-    return FromTerminal(std::string_view(bytes.get(), used));
+    return InputToCp932(std::string_view(bytes.get(), used));
 }
 
-void WriteOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void WriteOut(const std::string& text) { WriteTerminal(stdout, text); }
 
 // Converts and writes a long text piece by piece, each cut between two
 // characters, so that no second copy of the whole is made. The pieces are of
@@ -109,7 +109,7 @@ int RunPropose(const Command& command) {
     if (command.textFromInput) {
         auto input = ReadStandardInput();
         if (!input) {
-            std::fputs("zarbel-cli: the text has no Shift-JIS (code page 932) form\n", stderr);
+            WriteTerminal(stderr, "zarbel-cli: the text has no Shift-JIS (code page 932) form\n");
             return ExitUsage;
         }
         text = std::move(*input);
@@ -145,8 +145,7 @@ int RunReset() {
         PrintError(ResetFailedMessage);
         return ExitResetFailed;
     }
-    const std::string out = ToTerminal(ResetDoneMessage) + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteTerminal(stdout, ToTerminal(ResetDoneMessage) + "\n");
     return ExitOk;
 }
 

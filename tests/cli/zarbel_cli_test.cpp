@@ -6,14 +6,35 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/system/code_page.h"
 #include "tests/core/temp_folder.h"
 
 namespace zarbel {
 namespace {
+
+// ZARBEL_CLI names another program to run, such as zarbel-cli.exe under
+// Wine. ZARBEL_CLI_CODE_PAGE=932 says it prints code page 932 to pipes and
+// files and reads standard input in it, as Windows' zarbel-cli.exe does.
+const char* CliPath() {
+    const char* other = std::getenv("ZARBEL_CLI");
+    return other != nullptr && *other != '\0' ? other : ZARBEL_CLI_PATH;
+}
+
+bool SpeaksCodePage932() {
+    const char* codePage = std::getenv("ZARBEL_CLI_CODE_PAGE");
+    return codePage != nullptr && std::strcmp(codePage, "932") == 0;
+}
+
+// A UTF-8 text as zarbel-cli prints it.
+std::string Shown(const std::string& utf8) {
+    return SpeaksCodePage932() ? system::Utf8ToCp932(utf8).value() : utf8;
+}
 
 struct Outcome {
     int status = -1;
@@ -36,7 +57,7 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
     std::fwrite(input.data(), 1, input.size(), in);
     std::fflush(in);
     std::rewind(in);
-    std::vector<char*> argv{const_cast<char*>(ZARBEL_CLI_PATH)};
+    std::vector<char*> argv{const_cast<char*>(CliPath())};
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     const pid_t pid = fork();
@@ -45,7 +66,7 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
         dup2(fileno(out), 1);
         dup2(fileno(err), 2);
         setenv("LC_ALL", "C.UTF-8", 1);
-        execv(ZARBEL_CLI_PATH, argv.data());
+        execv(CliPath(), argv.data());
         _exit(127);
     }
     Outcome outcome;
@@ -111,9 +132,8 @@ TEST_F(ZarbelCliTest, ListMarksTheDefaultChoices) {
         Write(name, "");
     const Outcome list = RunCli({"list"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out,
-              "data files:\n  b.dat\n  QUELMAR.DAT\n* zarbel.dat\n  \xE8\xA1\xA8.dat\n"
-              "templates:\n  a.tpl\n* Default.tpl\n");
+    EXPECT_EQ(list.out, Shown("data files:\n  b.dat\n  QUELMAR.DAT\n* zarbel.dat\n  \xE8\xA1\xA8.dat\n"
+                              "templates:\n  a.tpl\n* Default.tpl\n"));
     EXPECT_EQ(list.err, "");
 
     // -C names the working folder
@@ -136,12 +156,17 @@ TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
         {{"propose", ""}, "", 1, ""},
         {{"propose", "-"}, "  http://a/\n", 0, "http---a-\nhttp://a/\n"},
         {{"propose", "-"}, "no address\n", 1, ""},
+        // CR, LF and 0x1A pass through standard input unchanged
+        {{"propose", "-"}, "a\r\x1A http://b/\r\n", 0, "a\r\x1A http---b-\na\r\x1A http://b/\n"},
+        // a character without a form: it cannot reach a standard input that
+        // speaks code page 932
         {{"propose", "-"}, "\xF0\x9F\x98\x80 http://a/", 1, ""},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = RunCli(c.args, c.input);
+        if (SpeaksCodePage932() && !system::Utf8ToCp932(c.input)) continue;
+        const Outcome outcome = RunCli(c.args, SpeaksCodePage932() ? Shown(c.input) : c.input);
         EXPECT_EQ(outcome.status, c.status) << c.args[1] << c.input;
-        EXPECT_EQ(outcome.out, c.out) << c.args[1] << c.input;
+        EXPECT_EQ(outcome.out, Shown(c.out)) << c.args[1] << c.input;
     }
 }
 
@@ -192,7 +217,7 @@ TEST_F(ZarbelCliTest, AFailedAddNamesTheReasonAndExitsWithItsStatus) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const Outcome outcome = RunCli(args);
         EXPECT_EQ(outcome.status, c.status) << c.message;
-        EXPECT_EQ(outcome.err, c.message);
+        EXPECT_EQ(outcome.err, Shown(c.message));
         EXPECT_EQ(outcome.out, "");
     }
     EXPECT_EQ(Read("zarbel.dat"), "");
@@ -202,7 +227,7 @@ TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
     Write("zarbel.dat", "old entries");
     const Outcome reset = RunCli({"reset"});
     EXPECT_EQ(reset.status, 0);
-    EXPECT_EQ(reset.out, "zarbel.dat を初期化しました.\n");
+    EXPECT_EQ(reset.out, Shown("zarbel.dat を初期化しました.\n"));
     EXPECT_EQ(reset.err, "");
     EXPECT_EQ(Read("zarbel.dat"), "QuelmarDat20\r\n0\r\n");
 
@@ -211,7 +236,7 @@ TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
     const Outcome failed = RunCli({"reset"});
     EXPECT_EQ(failed.status, 10);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err, "zarbel.dat が書けませんでした.\n");
+    EXPECT_EQ(failed.err, Shown("zarbel.dat が書けませんでした.\n"));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The Windows build's tests under Wine (ja_JP.UTF-8, so code page 932): the
+# core's suite, and zarbel-cli.exe against zarbel-cli's process tests. Both
+# builds are made first when missing.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+scripts/install-deps.sh
+[[ -x build/tests/cli/zarbel_cli_tests ]] || scripts/build.sh
+[[ -f build-windows/tests/core/zarbel_core_tests.exe ]] || scripts/build-windows.sh
+
+source scripts/wine-env.sh
+wine_env_start
+
+echo "== the core's tests under Wine"
+(cd build-windows && wine_run tests/core/zarbel_core_tests.exe --gtest_brief=1)
+
+echo "== zarbel-cli's process tests against zarbel-cli.exe under Wine"
+wrapper="$root/build-wine/zarbel-cli"
+printf '#!/bin/sh\nLC_ALL=ja_JP.UTF-8 exec %q %q "$@"\n' "$WINE_LOADER" "$root/build-windows/cli/zarbel-cli.exe" >"$wrapper"
+chmod +x "$wrapper"
+ZARBEL_CLI="$wrapper" ZARBEL_CLI_CODE_PAGE=932 build/tests/cli/zarbel_cli_tests --gtest_brief=1

@@ -20,3 +20,22 @@ wrapper="$root/build-wine/zarbel-cli"
 printf '#!/bin/sh\nLC_ALL=ja_JP.UTF-8 exec %q %q "$@"\n' "$WINE_LOADER" "$root/build-windows/cli/zarbel-cli.exe" >"$wrapper"
 chmod +x "$wrapper"
 ZARBEL_CLI="$wrapper" ZARBEL_CLI_CODE_PAGE=932 build/tests/cli/zarbel_cli_tests --gtest_brief=1
+
+# A console shows zarbel-cli.exe's Japanese whatever its code page: 437 here,
+# where code page 932 bytes would come out garbled.
+echo "== zarbel-cli.exe on a console of code page 437"
+console_folder="$root/build-wine/console"
+rm -rf "$console_folder"
+mkdir -p "$console_folder"
+: >"$console_folder/表.dat"
+exe=$(wine_run winepath -w "$root/build-windows/cli/zarbel-cli.exe")
+shown=$(cd "$console_folder" && LC_ALL=ja_JP.UTF-8 script -qec \
+  "$WINE_LOADER cmd /c 'chcp 437 >nul & $exe reset & $exe list & $exe add --name n --url u --template missing.tpl'" \
+  /dev/null </dev/null | tr -d '\r') || true  # the add's failure is the last status
+for expected in "zarbel.dat を初期化しました." "* zarbel.dat" "  表.dat" "テンプレートが開けませんでした."; do
+  if ! grep -qF -- "$expected" <<<"$shown"; then
+    printf 'the console does not show "%s"; it shows:\n%s\n' "$expected" "$shown" >&2
+    exit 1
+  fi
+done
+echo "console output: passed"

@@ -115,6 +115,9 @@ TEST_F(ZarbelCliTest, AMalformedCommandLineIsAUsageError) {
         {"add", "--name", "\xF0\x9F\x98\x80", "--url", "u"},
         {"add", "--name", "a", "--url", "u", "--data", "\xFF.dat"},
         {"propose", "\xF0\x9F\x98\x80 http://a/"},
+        // nor a near one: é is not taken for e, nor € for "?"
+        {"add", "--name", "caf\xC3\xA9", "--url", "u"},
+        {"add", "--name", "n", "--url", "http://\xE2\x82\xAC/"},
     };
     Write("t.tpl", kTemplate);
     for (const auto& line : lines) {

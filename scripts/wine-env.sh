@@ -62,6 +62,10 @@ wine_env_start() {
     '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="1024x768"' '' >"$keys"
   (cd "$WINEPREFIX" && wine_run regedit /S desktop.reg >/dev/null 2>&1)
+  # The desktop is chosen when the first program starts: start afresh.
+  "$WINE_SERVER" -k
+  "$WINE_SERVER" -w
+  "$WINE_SERVER" -p
   local code_page
   code_page=$(wine_run reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |
     sed -n 's/.*REG_SZ *\([0-9]*\).*/\1/p')

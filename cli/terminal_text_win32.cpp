@@ -10,8 +10,6 @@ namespace zarbel::cli {
 
 namespace {
 
-constexpr UINT kCodePage932 = 932;
-
 // UTF-8 carries the wide arguments whole, so that one without a code page
 // 932 form can still be named and refused.
 std::string WideToUtf8(const wchar_t* wide) {
@@ -79,7 +77,8 @@ void WriteTerminal(std::FILE* stream, std::string_view text) {
         return;
     }
     std::fflush(stream);
-    const std::wstring wide = ToWide(kCodePage932, text);
+    // An invalid byte shows as U+FFFD, as on Linux.
+    const std::wstring wide = ToWide(CP_UTF8, system::Cp932ToUtf8Lossy(text));
     const wchar_t* data = wide.data();
     std::size_t left = wide.size();
     while (left > 0) {

@@ -31,8 +31,8 @@ bool SpeaksCodePage932() {
     return codePage != nullptr && std::strcmp(codePage, "932") == 0;
 }
 
-// A UTF-8 text as zarbel-cli prints it.
-std::string Shown(const std::string& utf8) {
+// A UTF-8 text as zarbel-cli writes and reads it on pipes and files.
+std::string CliText(const std::string& utf8) {
     return SpeaksCodePage932() ? system::Utf8ToCp932(utf8).value() : utf8;
 }
 
@@ -135,7 +135,7 @@ TEST_F(ZarbelCliTest, ListMarksTheDefaultChoices) {
         Write(name, "");
     const Outcome list = RunCli({"list"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out, Shown("data files:\n  b.dat\n  QUELMAR.DAT\n* zarbel.dat\n  \xE8\xA1\xA8.dat\n"
+    EXPECT_EQ(list.out, CliText("data files:\n  b.dat\n  QUELMAR.DAT\n* zarbel.dat\n  \xE8\xA1\xA8.dat\n"
                               "templates:\n  a.tpl\n* Default.tpl\n"));
     EXPECT_EQ(list.err, "");
 
@@ -167,9 +167,9 @@ TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
     };
     for (const auto& c : cases) {
         if (SpeaksCodePage932() && !system::Utf8ToCp932(c.input)) continue;
-        const Outcome outcome = RunCli(c.args, SpeaksCodePage932() ? Shown(c.input) : c.input);
+        const Outcome outcome = RunCli(c.args, CliText(c.input));
         EXPECT_EQ(outcome.status, c.status) << c.args[1] << c.input;
-        EXPECT_EQ(outcome.out, Shown(c.out)) << c.args[1] << c.input;
+        EXPECT_EQ(outcome.out, CliText(c.out)) << c.args[1] << c.input;
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(ZarbelCliTest, AFailedAddNamesTheReasonAndExitsWithItsStatus) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const Outcome outcome = RunCli(args);
         EXPECT_EQ(outcome.status, c.status) << c.message;
-        EXPECT_EQ(outcome.err, Shown(c.message));
+        EXPECT_EQ(outcome.err, CliText(c.message));
         EXPECT_EQ(outcome.out, "");
     }
     EXPECT_EQ(Read("zarbel.dat"), "");
@@ -230,7 +230,7 @@ TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
     Write("zarbel.dat", "old entries");
     const Outcome reset = RunCli({"reset"});
     EXPECT_EQ(reset.status, 0);
-    EXPECT_EQ(reset.out, Shown("zarbel.dat を初期化しました.\n"));
+    EXPECT_EQ(reset.out, CliText("zarbel.dat を初期化しました.\n"));
     EXPECT_EQ(reset.err, "");
     EXPECT_EQ(Read("zarbel.dat"), "QuelmarDat20\r\n0\r\n");
 
@@ -239,7 +239,7 @@ TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
     const Outcome failed = RunCli({"reset"});
     EXPECT_EQ(failed.status, 10);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err, Shown("zarbel.dat が書けませんでした.\n"));
+    EXPECT_EQ(failed.err, CliText("zarbel.dat が書けませんでした.\n"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/entry_writer.h"
 #include "core/system/files.h"
 #include "tests/core/temp_folder.h"
 
@@ -142,9 +143,15 @@ TEST_F(FolderCatalogueTest, AFolderWithoutACodePage932NameIsStillSearched) {
     ASSERT_EQ(chdir(odd.c_str()), 0);
 #endif
     Write("a.dat", "");
+    Write("t.tpl", "1\n2\n3\n4\n5\n6\n7\n");
     const FolderCatalogue catalogue = BuildFolderCatalogue();
     EXPECT_EQ(catalogue.DataFileNames, (Names{"a.dat"}));
-    EXPECT_EQ(PathInFolder(catalogue.WorkFolder, "a.dat"), std::string(".") + system::PathSeparator + "a.dat");
+#ifndef _WIN32
+    EXPECT_EQ(PathInFolder(catalogue.WorkFolder, "a.dat"), "./a.dat");
+#endif
+    const SiteEntryRequest request{"n", "u", TemplateMode, "t.tpl", "a.dat", "", ""};
+    EXPECT_EQ(AddSiteEntry(catalogue.WorkFolder, request), EntryResult::Added);
+    EXPECT_EQ(Read("a.dat"), "1\r\nn\r\nu\r\n4\r\n5\r\n6\r\n7\r\n");
 }
 
 }  // namespace

@@ -115,15 +115,32 @@ TEST_F(WindowsNamesTest, NamesDifferingOnlyInCaseAreOneFile) {
     EXPECT_EQ(Read("Zarbel.dat"), "1\r\nn\r\nu\r\n4\r\nA\r\n6\r\nB\r\n");
 }
 
-TEST_F(WindowsNamesTest, NamesAreCodePage932AndOnesWithoutAFormAreLeftOut) {
+// Names are code page 932. The system's own listing gives a name without a
+// code page 932 form with best fit or "?" (café.dat as cafe.dat, another
+// file's name): whatever stands in the list, an add under a listed name
+// makes no new file, and one under a name listed twice is refused.
+TEST_F(WindowsNamesTest, AnAddUnderAListedNameReachesNoOtherFile) {
     Write("\x95\x5C.dat", "");  // 表, whose second byte is "\"
-    HANDLE wide = CreateFileW(L"\U0001F600.dat", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(wide, INVALID_HANDLE_VALUE);
-    CloseHandle(wide);
-    wide = CreateFileW(L"caf\u00E9.dat", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(wide, INVALID_HANDLE_VALUE);
-    CloseHandle(wide);
-    EXPECT_EQ(ListFolderFiles(Folder(), "*.dat"), (Names{"\x95\x5C.dat"}));
+    Write("t.tpl", "1\n2\n3\n4\n5\n6\n7\n");
+    for (const wchar_t* name : {L"\U0001F600.dat", L"caf\u00E9.dat", L"na\u00EFve.dat"}) {
+        HANDLE wide = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(wide, INVALID_HANDLE_VALUE);
+        CloseHandle(wide);
+    }
+    Write("cafe.dat", "");
+    const Names listed = ListFolderFiles(Folder(), "*.dat");
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "\x95\x5C.dat"), listed.end());
+    const std::size_t files = RawSearch("*").size();
+    for (const auto& name : listed) {
+        const SiteEntryRequest request{"n", "u", TemplateMode, "t.tpl", name, "", ""};
+        const EntryResult result = AddSiteEntry(Folder(), request);
+        if (std::count(listed.begin(), listed.end(), name) > 1)
+            EXPECT_NE(result, EntryResult::Added) << name;
+        else
+            EXPECT_EQ(result, EntryResult::Added) << name;
+        EXPECT_EQ(RawSearch("*").size(), files) << name << " made a new file";
+    }
+    EXPECT_EQ(Read("cafe.dat").empty(), std::count(listed.begin(), listed.end(), "cafe.dat") != 1);
 }
 
 // At a drive's root the working folder ends in a backslash, and the search

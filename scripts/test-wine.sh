@@ -3,6 +3,7 @@
 # core's suite, and zarbel-cli.exe against zarbel-cli's process tests. Both
 # builds are made first when missing.
 set -euo pipefail
+exec </dev/null  # no Windows program here reads a terminal's input
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/install-deps.sh

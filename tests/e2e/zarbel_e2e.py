@@ -91,6 +91,7 @@ class Desktop:
         self.scratch = scratch
         self.artifacts = artifacts
         self.processes = []
+        self.adopted = []  # process ids of programs a launcher started for the test
         self.clipboard_owner = None
         self.env = None
         self.panel = None
@@ -103,6 +104,11 @@ class Desktop:
         return process
 
     def close(self):
+        for pid in self.adopted:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         # Asked first, so that Xvfb removes its lock and socket; then forced.
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -431,6 +437,30 @@ def scenario_shown(desktop, program):
     check((folder / "zarbel.dat").read_bytes() == HEADER, "zarbel.dat is unchanged")
 
 
+def on_desktop(artifacts: Path, prefix: str, body, failure_shot="failure-screen.png") -> bool:
+    """Runs body(desktop) on a fresh desktop in a scratch folder; False after
+    a failure, with a picture of the screen. The processes are ended on every
+    way out, a signal included."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
+    with tempfile.TemporaryDirectory(prefix=prefix) as scratch:
+        desktop = Desktop(Path(scratch), artifacts)
+        try:
+            desktop.start()
+            body(desktop)
+        except (Failure, subprocess.TimeoutExpired, KeyError, OSError) as failure:
+            print(f"FAIL: {failure}", flush=True)
+            try:
+                desktop.screenshot(None, failure_shot)
+                print(f"# screen at the failure: {artifacts / failure_shot}")
+            except Exception:
+                pass
+            return False
+        finally:
+            desktop.close()
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program", type=Path)
@@ -450,25 +480,12 @@ def main():
 
     scenarios = {"tray": scenario_tray, "shown": scenario_shown, "companion": scenario_companion}
     chosen = options.scenario or list(scenarios)
-    # The processes are ended on every way out, a signal included.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
-    with tempfile.TemporaryDirectory(prefix="zarbel-e2e-") as scratch:
-        desktop = Desktop(Path(scratch), options.artifacts)
-        try:
-            desktop.start()
-            for name in chosen:
-                scenarios[name](desktop, str(program))
-        except (Failure, subprocess.TimeoutExpired, KeyError) as failure:
-            print(f"FAIL: {failure}", flush=True)
-            try:
-                desktop.screenshot(None, "failure-screen.png")
-                print(f"# screen at the failure: {options.artifacts / 'failure-screen.png'}")
-            except Exception:
-                pass
-            return 1
-        finally:
-            desktop.close()
+    def run_chosen(desktop):
+        for name in chosen:
+            scenarios[name](desktop, str(program))
+
+    if not on_desktop(options.artifacts, "zarbel-e2e-", run_chosen):
+        return 1
     print("all end-to-end checks passed", flush=True)
     return 0
 

@@ -60,6 +60,8 @@ def scenario(desktop: Desktop, source: Path, program: Path):
     home = desktop.scratch
     folder = working_folder(home, "Quelmar data")
     entry = entry_copy(source, home, folder)
+    check(desktop.run("desktop-file-validate", str(entry), check_status=False).returncode == 0,
+          "the copy with Path= is a valid desktop entry")
     before = tree(home)
     desktop.set_clipboard(CLIPBOARD)
 

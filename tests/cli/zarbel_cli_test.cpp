@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -28,8 +30,10 @@ std::string ReadAll(std::FILE* file) {
     return text;
 }
 
-// Runs zarbel-cli in the current directory under a UTF-8 locale.
-Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs zarbel-cli in the current directory under a UTF-8 locale, with a
+// file-size limit when one is given.
+Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "",
+               rlim_t fileSizeLimit = RLIM_INFINITY) {
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
@@ -45,6 +49,11 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
         dup2(fileno(out), 1);
         dup2(fileno(err), 2);
         setenv("LC_ALL", "C.UTF-8", 1);
+        if (fileSizeLimit != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         execv(ZARBEL_CLI_PATH, argv.data());
         _exit(127);
     }
@@ -94,6 +103,10 @@ TEST_F(ZarbelCliTest, AMalformedCommandLineIsAUsageError) {
         {"add", "--name", "\xF0\x9F\x98\x80", "--url", "u"},
         {"add", "--name", "a", "--url", "u", "--data", "\xFF.dat"},
         {"propose", "\xF0\x9F\x98\x80 http://a/"},
+        // a path where a file name of the working folder belongs
+        {"add", "--name", "a", "--url", "u", "--data", "../x.dat"},
+        {"add", "--name", "a", "--url", "u", "--data", "/tmp/x.dat"},
+        {"add", "--name", "a", "--url", "u", "--template", "sub/t.tpl"},
     };
     Write("t.tpl", kTemplate);
     for (const auto& line : lines) {
@@ -103,6 +116,7 @@ TEST_F(ZarbelCliTest, AMalformedCommandLineIsAUsageError) {
         EXPECT_EQ(outcome.err.rfind("zarbel-cli: ", 0), 0u) << outcome.err;
     }
     EXPECT_FALSE(Exists("zarbel.dat"));
+    EXPECT_FALSE(Exists("../x.dat"));
 }
 
 TEST_F(ZarbelCliTest, ListMarksTheDefaultChoices) {
@@ -172,10 +186,14 @@ TEST_F(ZarbelCliTest, AFailedAddNamesTheReasonAndExitsWithItsStatus) {
     Write("zarbel.dat", "");
     std::filesystem::create_directory("folder.dat");
     std::filesystem::create_symlink("/dev/full", "full.dat");
+    std::string big = kTemplate;
+    while (big.size() < (64u << 10)) big += "line of a long template\n";
+    Write("big.tpl", big);
     const struct {
         std::vector<std::string> extra;
         int status;
         std::string message;
+        rlim_t fileSizeLimit = RLIM_INFINITY;
     } cases[] = {
         {{"--name", "a/b", "--url", "u"}, 2,
          "サイト名に利用できない文字( / + * ? \\ : < > )が含まれています.\n"},
@@ -185,12 +203,13 @@ TEST_F(ZarbelCliTest, AFailedAddNamesTheReasonAndExitsWithItsStatus) {
         {{"--name", "n", "--url", "u", "--data", "folder.dat"}, 6, "データファイルが作れませんでした.\n"},
         {{"--name", "n", "--url", "u", "--template", "short.tpl"}, 7, "テンプレートが異常です.\n"},
         {{"--name", "a\nb", "--url", "u"}, 8, "サイト名・URL・切り出し範囲に改行は使えません.\n"},
-        {{"--name", "n", "--url", "u", "--data", "full.dat"}, 9, "データファイルに書き込めませんでした.\n"},
+        {{"--name", "n", "--url", "u", "--data", "full.dat"}, 6, "データファイルが作れませんでした.\n"},
+        {{"--name", "n", "--url", "u", "--template", "big.tpl"}, 9, "データファイルに書き込めませんでした.\n", 4096},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"add"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        const Outcome outcome = RunCli(args);
+        const Outcome outcome = RunCli(args, "", c.fileSizeLimit);
         EXPECT_EQ(outcome.status, c.status) << c.message;
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(outcome.out, "");

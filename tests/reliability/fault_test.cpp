@@ -1,10 +1,14 @@
 // Faults around an add or a reset: each is reported with its own result and
-// leaves every file of the folder exactly as it was.
+// leaves every file of the folder exactly as it was. Nothing may wait for
+// ever: every run is bounded, and one that runs too long fails.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -54,6 +58,16 @@ struct FaultCase {
     std::string shellPrefix = {};
 };
 
+// A socket's name in the folder, as a server leaves it.
+void MakeSocket(const fs::path& path) {
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) std::abort();
+    close(server);
+}
+
 // A body that makes the entry far larger than the file-size limit below.
 std::string LargeTemplate() {
     std::string bytes = kTemplate;
@@ -69,9 +83,46 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
         return args;
     };
     const std::vector<FaultCase> cases = {
+        // Only regular files are templates and data files; nothing else is
+        // even opened for long, so none of these can hang or run without end.
         {"data file is /dev/full behind a link",
          [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "full.dat"); },
-         with({"--data", "full.dat", "--template", "t.tpl"}), false, 9},
+         with({"--data", "full.dat", "--template", "t.tpl"}), false, 6},
+        {"template is a pipe", [](const ScratchFolder& f) { mkfifo((f / "fifo.tpl").c_str(), 0644); },
+         with({"--data", "d.dat", "--template", "fifo.tpl"}), false, 5},
+        {"data file is a pipe", [](const ScratchFolder& f) { mkfifo((f / "fifo.dat").c_str(), 0644); },
+         with({"--data", "fifo.dat", "--template", "t.tpl"}), false, 6},
+        {"template is a socket", [](const ScratchFolder& f) { MakeSocket(f / "sock.tpl"); },
+         with({"--data", "d.dat", "--template", "sock.tpl"}), false, 5},
+        {"data file is a socket", [](const ScratchFolder& f) { MakeSocket(f / "sock.dat"); },
+         with({"--data", "sock.dat", "--template", "t.tpl"}), false, 6},
+        {"template is /dev/zero behind a link",
+         [](const ScratchFolder& f) { fs::create_symlink("/dev/zero", f / "zero.tpl"); },
+         with({"--data", "d.dat", "--template", "zero.tpl"}), false, 5},
+        {"default template is a pipe, range mode",
+         [](const ScratchFolder& f) { mkfifo((f / "default.tpl").c_str(), 0644); },
+         with({"--data", "d.dat", "--range", "a", "b"}), false, 5},
+        // It would read its own entry back and write it again without end.
+        {"template is the data file behind a link",
+         [](const ScratchFolder& f) { fs::create_symlink("d.dat", f / "self.tpl"); },
+         with({"--data", "d.dat", "--template", "self.tpl"}), false, 5},
+        {"template is the data file under a second name",
+         [](const ScratchFolder& f) { fs::create_hard_link(f / "d.dat", f / "self.tpl"); },
+         with({"--data", "d.dat", "--template", "self.tpl"}), false, 5},
+        {"data file is a link without target, template too short",
+         [](const ScratchFolder& f) { fs::create_symlink("gone.dat", f / "dangling.dat"); },
+         with({"--data", "dangling.dat", "--template", "six.tpl"}), false, 7},
+        {"data file is a link to a folder's missing file, write fails",
+         [](const ScratchFolder& f) {
+             fs::create_directory(f / "sub");
+             fs::create_symlink("sub/target.dat", f / "dangling.dat");
+             f.Write("big.tpl", LargeTemplate());
+         },
+         with({"--data", "dangling.dat", "--template", "big.tpl"}), false, 9, "trap '' XFSZ; ulimit -f 64;"},
+        // A file of the working folder is named, never reached by a path.
+        {"data file given as a path back into the folder",
+         [](const ScratchFolder&) {}, {}, false, 1},
+        {"data file given as an absolute path", [](const ScratchFolder&) {}, {}, false, 1},
         {"data file may not be written", [](const ScratchFolder&) {}, with({"--data", "d.dat", "--template", "t.tpl"}),
          true, 6},
         {"folder may not be written, data file missing", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0555); },
@@ -90,7 +141,7 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
          with({"--data", "new.dat", "--template", "six.tpl"}), false, 7},
         {"template has no seventh line, data file is /dev/full",
          [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "full.dat"); },
-         with({"--data", "full.dat", "--template", "six.tpl"}), false, 7},
+         with({"--data", "full.dat", "--template", "six.tpl"}), false, 6},
         // The entry is cut off by the limit partway through its one write.
         {"data file reaches the file-size limit midway",
          [](const ScratchFolder& f) { f.Write("big.tpl", LargeTemplate()); },
@@ -104,6 +155,18 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
          {"reset"}, true, 10},
         {"reset, zarbel.dat is /dev/full behind a link",
          [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "zarbel.dat"); }, {"reset"}, false, 10},
+        {"reset, zarbel.dat is a pipe", [](const ScratchFolder& f) { mkfifo((f / "zarbel.dat").c_str(), 0644); },
+         {"reset"}, false, 10},
+        // The header is written beside the file first, so the entries stay.
+        {"reset, file-size limit reached", [](const ScratchFolder& f) { f.Write("zarbel.dat", kDataFile); }, {"reset"},
+         false, 10, "trap '' XFSZ; ulimit -f 0;"},
+        {"reset through a link, file-size limit reached",
+         [](const ScratchFolder& f) {
+             fs::create_directory(f / "sub");
+             f.Write("sub/target.dat", kDataFile);
+             fs::create_symlink("sub/target.dat", f / "zarbel.dat");
+         },
+         {"reset"}, false, 10, "trap '' XFSZ; ulimit -f 0;"},
         {"list, folder may not be read", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0711); }, {"list"}, true, 0},
     };
     for (const FaultCase& c : cases) {
@@ -115,6 +178,13 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
         const FolderSnapshot before = TakeSnapshot(Folder().Path());
         std::vector<std::string> args = {"-C", Folder().Path().string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.args.empty()) {
+            const std::string path = std::string(c.fault).find("absolute") != std::string::npos
+                                         ? (Folder() / "d.dat").string()
+                                         : "../" + Folder().Path().filename().string() + "/d.dat";
+            args = with({"--data", path, "--template", "t.tpl"});
+            args.insert(args.begin(), {"-C", Folder().Path().string()});
+        }
         EXPECT_EQ(RunCli({args, c.asNobody, c.shellPrefix}), c.status);
         EXPECT_EQ(TakeSnapshot(Folder().Path()), before);
     }

@@ -30,10 +30,15 @@ std::string ReadAll(std::FILE* file) {
     return text;
 }
 
+// A limit of the system's on the child: file size, memory.
+struct Limit {
+    int resource = RLIMIT_FSIZE;
+    rlim_t value = RLIM_INFINITY;
+};
+
 // Runs zarbel-cli in the current directory under a UTF-8 locale, with a
-// file-size limit when one is given.
-Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "",
-               rlim_t fileSizeLimit = RLIM_INFINITY) {
+// limit when one is given.
+Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "", Limit limit = {}) {
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
@@ -49,10 +54,10 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
         dup2(fileno(out), 1);
         dup2(fileno(err), 2);
         setenv("LC_ALL", "C.UTF-8", 1);
-        if (fileSizeLimit != RLIM_INFINITY) {
+        if (limit.value != RLIM_INFINITY) {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit bound{limit.value, limit.value};
+            setrlimit(limit.resource, &bound);
         }
         execv(ZARBEL_CLI_PATH, argv.data());
         _exit(127);
@@ -159,6 +164,20 @@ TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
     }
 }
 
+// A text larger than the memory allowed: a message and a status of its own,
+// not an abort.
+TEST_F(ZarbelCliTest, ProposeOutOfMemorySaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's own room exceeds the limit";
+#endif
+    std::string text(48u << 20, 'a');
+    text += " http://a/\n";
+    const Outcome outcome = RunCli({"propose", "-"}, text, {RLIMIT_AS, rlim_t{96} << 20});
+    EXPECT_EQ(outcome.status, 13);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "メモリが足りませんでした.\n");
+}
+
 TEST_F(ZarbelCliTest, AddAppendsWithTheListsDefaultsAndPrintsNothing) {
     Write("a.tpl", "a\n2\n3\n4\n5\n6\n7\n");
     Write("default.tpl", kTemplate);
@@ -193,7 +212,7 @@ TEST_F(ZarbelCliTest, AFailedAddNamesTheReasonAndExitsWithItsStatus) {
         std::vector<std::string> extra;
         int status;
         std::string message;
-        rlim_t fileSizeLimit = RLIM_INFINITY;
+        Limit limit = {};
     } cases[] = {
         {{"--name", "a/b", "--url", "u"}, 2,
          "サイト名に利用できない文字( / + * ? \\ : < > )が含まれています.\n"},
@@ -204,12 +223,12 @@ TEST_F(ZarbelCliTest, AFailedAddNamesTheReasonAndExitsWithItsStatus) {
         {{"--name", "n", "--url", "u", "--template", "short.tpl"}, 7, "テンプレートが異常です.\n"},
         {{"--name", "a\nb", "--url", "u"}, 8, "サイト名・URL・切り出し範囲に改行は使えません.\n"},
         {{"--name", "n", "--url", "u", "--data", "full.dat"}, 6, "データファイルが作れませんでした.\n"},
-        {{"--name", "n", "--url", "u", "--template", "big.tpl"}, 9, "データファイルに書き込めませんでした.\n", 4096},
+        {{"--name", "n", "--url", "u", "--template", "big.tpl"}, 9, "データファイルに書き込めませんでした.\n", {RLIMIT_FSIZE, 4096}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"add"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        const Outcome outcome = RunCli(args, "", c.fileSizeLimit);
+        const Outcome outcome = RunCli(args, "", c.limit);
         EXPECT_EQ(outcome.status, c.status) << c.message;
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(outcome.out, "");

@@ -3,6 +3,7 @@
 // ever: every run is bounded, and one that runs too long fails.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -188,6 +190,96 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
         EXPECT_EQ(RunCli({args, c.asNobody, c.shellPrefix}), c.status);
         EXPECT_EQ(TakeSnapshot(Folder().Path()), before);
     }
+}
+
+// Characters that share their code page 932 form with another: the file
+// listed is the file written, in a folder whose own name holds one as well,
+// and no file appears under the other spelling.
+TEST(OddNames, TheListedFileIsTheFileWritten) {
+    const std::vector<std::string> characters = {"\u301C", "\u2014", "\u2212", "\u2016", "\u00A2",
+                                                 "\u00A3", "\u00AC", "\u00A5", "\u203E"};
+    const std::string entry = "<site>\r\nsite\r\nhttp://a/\r\n4\r\n5\r\n6\r\n7\r\n</site>\r\n";
+    for (const std::string& odd : characters) {
+        SCOPED_TRACE(odd);
+        ScratchFolder scratch;
+        const std::string folderName = "job" + odd + "2024";
+        const std::string dataName = "sites 2023" + odd + "2024.dat";
+        fs::create_directory(scratch / folderName);
+        scratch.Write(folderName + "/default.tpl", kTemplate);
+        scratch.Write(folderName + "/" + dataName, kDataFile);
+        FolderSnapshot expected = TakeSnapshot(scratch.Path());
+        const std::vector<std::string> inFolder = {"-C", (scratch / folderName).string()};
+        auto run = [&inFolder](std::vector<std::string> args) {
+            args.insert(args.begin(), inFolder.begin(), inFolder.end());
+            return RunCli({args});
+        };
+
+        // The list's defaults, then the name given as it stands on disk.
+        EXPECT_EQ(run({"add", "--name", "site", "--url", "http://a/"}), 0);
+        EXPECT_EQ(run({"add", "--name", "site", "--url", "http://a/", "--data", dataName, "--template", "default.tpl"}),
+                  0);
+        EXPECT_EQ(run({"reset"}), 0);
+        expected[folderName + "/" + dataName].content = kDataFile + entry + entry;
+        const FolderSnapshot after = TakeSnapshot(scratch.Path());
+        ASSERT_EQ(after.count(folderName + "/zarbel.dat"), 1u);
+        EXPECT_EQ(after.at(folderName + "/zarbel.dat").content, "QuelmarDat20\r\n0\r\n");
+        expected[folderName + "/zarbel.dat"] = after.at(folderName + "/zarbel.dat");
+        EXPECT_EQ(after, expected);
+    }
+}
+
+// Two entries with one code page 932 form, or none, for a name that has
+// several spellings: the name is not found, and nothing is made under a
+// spelling of the program's choosing.
+TEST(OddNames, ANameOfSeveralEntriesOrOfNoneIsNotFound) {
+    ScratchFolder folder;
+    folder.Write("default.tpl", kTemplate);
+    folder.Write("a\u301Cb.dat", kDataFile);
+    folder.Write("a\uFF5Eb.dat", kDataFile);
+    folder.Write("t\u2212.tpl", kTemplate);
+    folder.Write("t\uFF0D.tpl", kTemplate);
+    const FolderSnapshot before = TakeSnapshot(folder.Path());
+    const std::vector<std::string> add = {"-C", folder.Path().string(), "add", "--name", "site", "--url", "http://a/"};
+    auto with = [&add](std::vector<std::string> more) {
+        std::vector<std::string> args = add;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    EXPECT_EQ(RunCli({with({"--data", "a\u301Cb.dat", "--template", "default.tpl"})}), 6);
+    EXPECT_EQ(RunCli({with({"--data", "new\u301C.dat", "--template", "default.tpl"})}), 6);
+    EXPECT_EQ(RunCli({with({"--data", "new\u00A5.dat", "--template", "default.tpl"})}), 6);
+    EXPECT_EQ(RunCli({with({"--data", "a\u301Cb.dat", "--template", "t\u2212.tpl"})}), 5);
+    EXPECT_EQ(TakeSnapshot(folder.Path()), before);
+}
+
+// A reset on a full disk: the header cannot be written beside the file, and
+// the file keeps its entries.
+TEST(FullDisk, AResetThatCannotWriteKeepsTheEntries) {
+    ScratchFolder scratch;
+    const fs::path disk = scratch / "disk";
+    fs::create_directory(disk);
+    if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    scratch.Write("disk/zarbel.dat", kDataFile);
+    // Filled to the last page.
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string page(4096, 'f');
+        while (filler.write(page.data(), page.size()) && filler.flush()) {
+        }
+    }
+    const std::string byteByByte(1, 'f');
+    for (;;) {
+        std::ofstream more(disk / "filler", std::ios::binary | std::ios::app);
+        if (!more.write(byteByByte.data(), 1) || !more.flush()) break;
+    }
+    const FolderSnapshot before = TakeSnapshot(disk);
+    EXPECT_EQ(RunCli({{"-C", disk.string(), "reset"}}), 10);
+    EXPECT_EQ(TakeSnapshot(disk), before);
 }
 
 // The window's way: the lists are made at start-up and the add comes later,

@@ -448,8 +448,8 @@ LockedAppend OpenForAppendingLocked(const Folder& folder, const ResolvedName& na
         }
         opened.outcome = LockExclusive(file.NativeHandle());
         if (opened.outcome != OpenOutcome::Opened) {
-            opened.file = std::move(file);
-            RemoveCreated(opened);
+            // Another writer holds the file, even one this made: it stays.
+            opened.created = false;
             return opened;
         }
         // While this waited, a reset may have put a new file in its place.

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,10 @@ TEST_F(ZarbelCliTest, ListMarksTheDefaultChoices) {
     EXPECT_EQ(RunCli({"list"}).out, "data files:\ntemplates:\n");
     for (const char* name : {"b.dat", "zarbel.dat", "\xE8\xA1\xA8.dat", "QUELMAR.DAT", "a.tpl", "Default.tpl"})
         Write(name, "");
+    // Only regular files are listed: no pipe, device or link without target.
+    mkfifo("pipe.dat", 0644);
+    std::filesystem::create_symlink("/dev/zero", "zero.tpl");
+    std::filesystem::create_symlink("gone.dat", "dangling.dat");
     const Outcome list = RunCli({"list"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.out,
@@ -243,6 +249,22 @@ TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
     EXPECT_EQ(reset.out, "zarbel.dat を初期化しました.\n");
     EXPECT_EQ(reset.err, "");
     EXPECT_EQ(Read("zarbel.dat"), "QuelmarDat20\r\n0\r\n");
+
+    // Through a link: the target gets the header and keeps its permissions;
+    // the link stays a link.
+    std::remove("zarbel.dat");
+    std::filesystem::create_directory("sub");
+    Write("sub/target.dat", "old entries");
+    chmod("sub/target.dat", 0604);
+    std::filesystem::create_symlink("sub/target.dat", "zarbel.dat");
+    EXPECT_EQ(RunCli({"reset"}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink("zarbel.dat"));
+    EXPECT_EQ(Read("sub/target.dat"), "QuelmarDat20\r\n0\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat("sub/target.dat", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), std::filesystem::directory_iterator()), 1)
+        << "a file left beside the target";
 
     std::remove("zarbel.dat");
     std::filesystem::create_directory("zarbel.dat");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/system/files.h"
+#include "core/system/work_folder.h"
 #include "core/text_mode.h"
 
 namespace zarbel {

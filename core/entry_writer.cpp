@@ -6,7 +6,7 @@
 
 #include "core/data_file_writer.h"
 #include "core/folder_catalogue.h"
-#include "core/system/files.h"
+#include "core/system/work_folder.h"
 #include "core/template_reader.h"
 #include "core/text.h"
 

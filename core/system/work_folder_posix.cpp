@@ -320,8 +320,14 @@ ReplaceOutcome ReplaceContent(const Folder& folder, const ResolvedName& name, st
     std::string tempName;
     const int temp = CreateBeside(*place, tempName);
     if (temp < 0) {
-        const bool done = (errno == EACCES || errno == EPERM || errno == EROFS) &&
-                          ReplaceInPlace(held.file.NativeHandle(), bytes);
+        bool done = false;
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            // The appending handle cannot write at the start; one that can,
+            // on the same file.
+            File same(openat(place->folder.fd, place->name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+            done = same.IsOpen() && same.SameFileAs(held.file) && ReplaceInPlace(same.NativeHandle(), bytes);
+            done = same.Close() && done;
+        }
         if (!done) RemoveCreated(held);
         return done ? ReplaceOutcome::Replaced : ReplaceOutcome::NotWritten;
     }

@@ -282,6 +282,19 @@ TEST(FullDisk, AResetThatCannotWriteKeepsTheEntries) {
     EXPECT_EQ(TakeSnapshot(disk), before);
 }
 
+// A folder that takes no new file leaves no room to write beside
+// zarbel.dat; a zarbel.dat that may be written is then reset in place.
+TEST_F(FaultTest, AResetInAFolderThatTakesNoNewFileWritesInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "dropping to nobody needs root";
+    Folder().Write("zarbel.dat", kDataFile);
+    chmod((Folder() / "zarbel.dat").c_str(), 0666);
+    chmod(Folder().Path().c_str(), 0555);
+    FolderSnapshot expected = TakeSnapshot(Folder().Path());
+    expected["zarbel.dat"].content = "QuelmarDat20\r\n0\r\n";
+    EXPECT_EQ(RunCli({{"-C", Folder().Path().string(), "reset"}, true}), 0);
+    EXPECT_EQ(TakeSnapshot(Folder().Path()), expected);
+}
+
 // The window's way: the lists are made at start-up and the add comes later,
 // by which time the chosen template may be gone.
 TEST_F(FaultTest, ATemplateThatVanishedAfterTheListingIsNotOpened) {

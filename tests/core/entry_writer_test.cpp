@@ -224,9 +224,10 @@ TEST_F(EntryWriterTest, FilesThatMayNotBeReadOrWrittenAreRefused) {
 }
 
 TEST_F(EntryWriterTest, AFailedWriteIsNeverAddedAndIsTakenBack) {
+    // A device is no data file: it is not even opened.
     std::filesystem::create_symlink("/dev/full", "full.dat");
     request_.DataFileName = "full.dat";
-    EXPECT_EQ(AddSiteEntry(Folder(), request_), EntryResult::DataFileNotWritten);
+    EXPECT_EQ(AddSiteEntry(Folder(), request_), EntryResult::DataFileNotOpened);
 
     // A file size limit lets the write stop part way through.
     auto addLimited = [this](const SiteEntryRequest& request, rlim_t limit) {
@@ -296,7 +297,7 @@ TEST_F(EntryWriterTest, EveryOutcomeClosesWhatItOpened) {
     };
     const int before = OpenFileCount();
     for (int round = 0; round < 50; ++round)
-        for (const auto& request : requests) AddSiteEntry(Folder(), request);
+        for (const auto& request : requests) static_cast<void>(AddSiteEntry(Folder(), request));
     EXPECT_EQ(OpenFileCount(), before);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system/files.h"
 #include "tests/core/temp_folder.h"
 
 namespace zarbel {
@@ -123,7 +124,7 @@ TEST_F(FolderCatalogueTest, AFolderWithoutACodePage932NameIsStillSearched) {
     Write("a.dat", "");
     const FolderCatalogue catalogue = BuildFolderCatalogue();
     EXPECT_EQ(catalogue.DataFileNames, (Names{"a.dat"}));
-    EXPECT_EQ(PathInFolder(catalogue.WorkFolder, "a.dat"), "./a.dat");
+    EXPECT_EQ(zarbel::system::PathInFolder(catalogue.WorkFolder, "a.dat"), "./a.dat");
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ Scenario "shown": started with "/m", the window is up at once, centred, with
 every control where the layout puts it; a screenshot is saved; Alt+X ends
 the program with exit status 0.
 
+Scenario "odd-name": in a folder whose name holds U+301C (the wave dash that
+input methods type), the one data file, named with it too, is chosen in the
+list; the add writes the entry into that very file and no file appears under
+the other spelling (U+FF5E) of the same code page 932 name.
+
 Scenario "companion": the icon's menu item "Quelmar 起動(&P)" starts a
 stand-in companion from the working folder on zarbel.dat and ends the
 program with exit status 0.
@@ -395,6 +400,37 @@ def scenario_companion(desktop, program):
           f"\n#   expected {expected}\n#   got      {lines}")
 
 
+def scenario_odd_name(desktop, program):
+    print("# scenario: a data file and a folder named with the wave dash", flush=True)
+    folder = desktop.scratch / "job\u301c2024"
+    folder.mkdir()
+    (folder / "default.tpl").write_bytes(TEMPLATE)
+    data_name = "sites 2023\u301c2024.dat"
+    (folder / data_name).write_bytes(OTHER_DATA)
+    desktop.set_clipboard(CLIPBOARD)
+    process = start_program(desktop, program, folder, ["/m"], "odd-name")
+    window = desktop.wait_for("the main window", desktop.main_window)
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+
+    desktop.type(TYPED_NAME)
+    desktop.key("Return")
+    desktop.wait_for("the window to hide", lambda: not desktop.shown_top_levels(process.pid))
+    expected = OTHER_DATA + b"\r\n".join(
+        [b"#SITE", TYPED_NAME.encode("cp932"), PROPOSED_URL.encode("cp932"),
+         "カテゴリ=テスト".encode("cp932"), b"<!--start-->", b"", b"<!--end-->", b"#END", b""])
+    actual = (folder / data_name).read_bytes()
+    check(actual == expected, "the listed data file holds the new entry, byte for byte",
+          f"\n#   expected {expected!r}\n#   got      {actual!r}")
+    names = sorted(p.name for p in folder.iterdir())
+    check(names == ["default.tpl", data_name], "no file appeared under another spelling", f" (got {names})")
+
+    desktop.press_on(icon, 3)
+    desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
+    desktop.key("x")
+    await_exit(desktop, process, icon)
+
+
 def read_layout(path: Path):
     controls = {}
     for line in path.read_text().splitlines():
@@ -466,7 +502,7 @@ def main():
     parser.add_argument("program", type=Path)
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
-    parser.add_argument("--scenario", choices=["tray", "shown", "companion"], action="append")
+    parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion"], action="append")
     options = parser.parse_args()
     program = options.program.resolve()
     if not os.access(program, os.X_OK):
@@ -478,7 +514,8 @@ def main():
             return 1
     options.artifacts.mkdir(parents=True, exist_ok=True)
 
-    scenarios = {"tray": scenario_tray, "shown": scenario_shown, "companion": scenario_companion}
+    scenarios = {"tray": scenario_tray, "shown": scenario_shown, "odd-name": scenario_odd_name,
+                 "companion": scenario_companion}
     chosen = options.scenario or list(scenarios)
     def run_chosen(desktop):
         for name in chosen:

@@ -26,6 +26,15 @@ ParseResult Usage(std::string why) { return {std::nullopt, std::move(why)}; }
 // 932 form.
 std::optional<std::string> Field(const std::string& argument) { return ArgumentToCp932(argument); }
 
+// A file of the working folder is named, never reached by a path.
+bool HoldsPathSeparator(const std::string& name) {
+#ifdef _WIN32
+    return name.find_first_of("/\\") != std::string::npos;
+#else
+    return name.find('/') != std::string::npos;
+#endif
+}
+
 ParseResult ParseAdd(Command command, const std::vector<std::string>& args, std::size_t at) {
     bool nameGiven = false;
     bool urlGiven = false;
@@ -47,12 +56,12 @@ ParseResult ParseAdd(Command command, const std::vector<std::string>& args, std:
         } else if (option == "--url") {
             given = &urlGiven;
             error = take(command.request.Url, option);
-        } else if (option == "--data") {
-            given = &command.dataGiven;
-            error = take(command.request.DataFileName, option);
-        } else if (option == "--template") {
-            given = &command.templateGiven;
-            error = take(command.request.TemplateName, option);
+        } else if (option == "--data" || option == "--template") {
+            const bool data = option == "--data";
+            given = data ? &command.dataGiven : &command.templateGiven;
+            if (at + 1 < args.size() && HoldsPathSeparator(args[at + 1]))
+                return Usage("the value of " + option + " is a file name in the working folder, not a path");
+            error = take(data ? command.request.DataFileName : command.request.TemplateName, option);
         } else if (option == "--range") {
             given = &rangeGiven;
             error = take(command.request.StartMarker, option);

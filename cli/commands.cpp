@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
+#include "cli/stop_signals.h"
 #include "cli/terminal_text.h"
 #include "core/data_file_header.h"
 #include "core/folder_catalogue.h"
 #include "core/long_text_scan.h"
 #include "core/site_proposal.h"
+#include "core/system/stop_request.h"
 
 namespace zarbel::cli {
 
@@ -62,6 +65,22 @@ std::optional<std::string> ReadStandardInput() {
     return InputToCp932(std::string_view(bytes.get(), used));
 }
 
+// メモリが足りませんでした.
+constexpr std::string_view kOutOfMemoryMessage =
+    "\x83\x81\x83\x82\x83\x8A\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD.";
+
+// A command that runs out of memory says so and ends with a status of its
+// own; whatever it held is given back on the way out.
+template <typename Run>
+int WithinMemory(Run run) {
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        PrintError(kOutOfMemoryMessage);
+        return ExitOutOfMemory;
+    }
+}
+
 void WriteOut(const std::string& text) { WriteTerminal(stdout, text); }
 
 // Converts and writes a long text piece by piece, each cut between two
@@ -80,31 +99,7 @@ void WriteTerminalLine(std::string_view cp932) {
     WriteOut(ToTerminal(cp932) + "\n");
 }
 
-}  // namespace
-
-int ExitStatusFor(EntryResult result) {
-    switch (result) {
-        case EntryResult::Added: return 0;
-        case EntryResult::ForbiddenCharInSiteName: return 2;
-        case EntryResult::SiteNameMissing: return 3;
-        case EntryResult::UrlMissing: return 4;
-        case EntryResult::TemplateNotOpened: return 5;
-        case EntryResult::DataFileNotOpened: return 6;
-        case EntryResult::TemplateTooShort: return 7;
-        case EntryResult::LineBreakInField: return 8;
-        case EntryResult::DataFileNotWritten: return 9;
-    }
-    return ExitUsage;
-}
-
-int RunList() {
-    const FolderCatalogue catalogue = BuildFolderCatalogue();
-    PrintList("data files:", catalogue.DataFileNames, catalogue.DataFileChoice);
-    PrintList("templates:", catalogue.TemplateNames, catalogue.TemplateChoice);
-    return ExitOk;
-}
-
-int RunPropose(const Command& command) {
+int ProposeAndPrint(const Command& command) {
     std::string text = command.text;
     if (command.textFromInput) {
         auto input = ReadStandardInput();
@@ -121,7 +116,7 @@ int RunPropose(const Command& command) {
     return ExitOk;
 }
 
-int RunAdd(const Command& command) {
+int AddAndTell(const Command& command) {
     SiteEntryRequest request = command.request;
     std::string workFolder;
     if (command.dataGiven && (command.templateGiven || request.Mode == RangeMode)) {
@@ -136,12 +131,59 @@ int RunAdd(const Command& command) {
             request.TemplateName = catalogue.TemplateNames[static_cast<std::size_t>(catalogue.TemplateChoice)];
     }
     const EntryResult result = AddSiteEntry(workFolder, request);
-    if (result != EntryResult::Added) PrintError(EntryResultMessage(result));
+    // Stopped by a signal, the process ends by it and says nothing.
+    if (result != EntryResult::Added && !system::StopRequested()) PrintError(EntryResultMessage(result));
     return ExitStatusFor(result);
 }
 
+}  // namespace
+
+int ExitStatusFor(EntryResult result) {
+    switch (result) {
+        case EntryResult::Added: return 0;
+        case EntryResult::ForbiddenCharInSiteName: return 2;
+        case EntryResult::SiteNameMissing: return 3;
+        case EntryResult::UrlMissing: return 4;
+        case EntryResult::TemplateNotOpened: return 5;
+        case EntryResult::DataFileNotOpened: return 6;
+        case EntryResult::TemplateTooShort: return 7;
+        case EntryResult::LineBreakInField: return 8;
+        case EntryResult::DataFileNotWritten: return 9;
+        case EntryResult::DataFileBusy: return 11;
+    }
+    return ExitUsage;
+}
+
+int RunList() {
+    return WithinMemory([] {
+        const FolderCatalogue catalogue = BuildFolderCatalogue();
+        PrintList("data files:", catalogue.DataFileNames, catalogue.DataFileChoice);
+        PrintList("templates:", catalogue.TemplateNames, catalogue.TemplateChoice);
+        return ExitOk;
+    });
+}
+
+int RunPropose(const Command& command) {
+    return WithinMemory([&command] { return ProposeAndPrint(command); });
+}
+
+int RunAdd(const Command& command) {
+    CatchStopSignals();
+    const int status = WithinMemory([&command] { return AddAndTell(command); });
+    // Stopped midway: the entry is taken back and the signal ends the process.
+    if (status != ExitOk) EndIfStopped();
+    return status;
+}
+
 int RunReset() {
-    if (!ResetDataFile(CaptureWorkFolder())) {
+    CatchStopSignals();
+    const ResetResult result = ResetOwnDataFile(CaptureWorkFolder());
+    if (result != ResetResult::Reset) EndIfStopped();
+    if (result == ResetResult::Busy) {
+        PrintError(ResetBusyMessage);
+        return ExitResetBusy;
+    }
+    if (result != ResetResult::Reset) {
         PrintError(ResetFailedMessage);
         return ExitResetFailed;
     }

@@ -11,6 +11,8 @@ enum ExitStatus {
     ExitUsage = 1,
     ExitNoProposal = 1,
     ExitResetFailed = 10,
+    ExitResetBusy = 12,
+    ExitOutOfMemory = 13,
 };
 
 int ExitStatusFor(EntryResult result);

@@ -2,19 +2,23 @@
 
 #include <string>
 
-#include "core/folder_catalogue.h"
-#include "core/system/files.h"
+#include "core/system/work_folder.h"
 #include "core/text_mode.h"
 
 namespace zarbel {
 
-bool ResetDataFile(std::string_view workFolder) {
-    system::File file = system::OpenForWriting(PathInFolder(workFolder, OwnDataFile));
-    if (!file.IsOpen()) return false;
+ResetResult ResetOwnDataFile(std::string_view workFolder) {
     std::string bytes(DataFileHeader.size() * 2, '\0');
     bytes.resize(ExpandLineEnds(DataFileHeader.data(), DataFileHeader.size(), bytes.data()));
-    const bool written = file.Write(bytes.data(), bytes.size());
-    return file.Close() && written;
+    const system::Folder folder = system::OpenWorkFolder(workFolder);
+    switch (system::ReplaceContent(folder, system::ResolveName(folder, OwnDataFile), bytes)) {
+        case system::ReplaceOutcome::Replaced: return ResetResult::Reset;
+        case system::ReplaceOutcome::Busy: return ResetResult::Busy;
+        case system::ReplaceOutcome::NotWritten: break;
+    }
+    return ResetResult::NotWritten;
 }
+
+bool ResetDataFile(std::string_view workFolder) { return ResetOwnDataFile(workFolder) == ResetResult::Reset; }
 
 }  // namespace zarbel

@@ -2,22 +2,24 @@
 
 #include <algorithm>
 
+#include "core/system/stop_request.h"
+#include "core/system/test_pause.h"
 #include "core/text_mode.h"
 
 namespace zarbel {
 
 namespace {
 constexpr std::size_t kInputChunk = 1 << 20;
-// Room for a whole chunk after expansion, and the 16 bytes a block copy may overrun.
-constexpr std::size_t kBufferSize = 2 * kInputChunk + 64;
+// Room for a whole chunk after expansion, and the bytes a block copy may overrun.
+constexpr std::size_t kBufferSize = 2 * kInputChunk + TranscribeOverrun;
 }  // namespace
 
-DataFileWriter::DataFileWriter(system::File& file) : file_(file), buffer_(new char[kBufferSize]) {}
+DataFileWriter::DataFileWriter() : buffer_(new char[kBufferSize]) {}
 
 std::size_t DataFileWriter::ReserveFor(std::size_t size) {
     const std::size_t wanted = std::min(size, kInputChunk);
-    if (used_ + 2 * wanted + 16 > kBufferSize) Flush();
-    return std::min(wanted, (kBufferSize - used_ - 16) / 2);
+    if (used_ + 2 * wanted + TranscribeOverrun > kBufferSize) static_cast<void>(Flush());
+    return std::min(wanted, (kBufferSize - used_ - TranscribeOverrun) / 2);
 }
 
 char* DataFileWriter::Space() { return buffer_.get() + used_; }
@@ -33,7 +35,12 @@ void DataFileWriter::Write(std::string_view text) {
 }
 
 bool DataFileWriter::Flush() {
-    if (used_ > 0 && ok_) ok_ = file_.Write(buffer_.get(), used_, &appended_);
+    // A stop request ends the entry here; the caller takes back what landed.
+    if (system::StopRequested()) ok_ = false;
+    if (used_ > 0 && ok_) {
+        ok_ = file_ != nullptr && file_->Write(buffer_.get(), used_, &appended_);
+        if (ok_) system::PauseForTests("entry-part-written");
+    }
     used_ = 0;
     return ok_;
 }

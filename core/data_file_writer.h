@@ -13,7 +13,9 @@ namespace zarbel {
 
 class DataFileWriter {
 public:
-    explicit DataFileWriter(system::File& file);
+    // Takes its room at once; writes nothing until attached to a file.
+    DataFileWriter();
+    void Attach(system::File& file) { file_ = &file; }
 
     // Appends text under the writing rule.
     void Write(std::string_view text);
@@ -32,7 +34,7 @@ public:
     const system::AppendedBytes& Appended() const { return appended_; }
 
 private:
-    system::File& file_;
+    system::File* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     bool ok_ = true;

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 
 #include "core/data_file_writer.h"
 #include "core/folder_catalogue.h"
-#include "core/system/files.h"
+#include "core/system/work_folder.h"
 #include "core/template_reader.h"
 #include "core/text.h"
 
@@ -17,11 +18,12 @@ constexpr int kRoleLines = 7;
 
 // The template of the cut-out-range mode: "default.tpl", else the first
 // listed name that upper-cases to it, as a file system without case would find.
-system::File OpenDefaultTemplate(std::string_view workFolder) {
-    system::File file = system::OpenForReading(PathInFolder(workFolder, DefaultTemplateFile));
+system::File OpenDefaultTemplate(const system::Folder& folder, std::string_view workFolder) {
+    system::File file = system::OpenForReading(folder, system::ResolveName(folder, DefaultTemplateFile));
     if (file.IsOpen()) return file;
     for (const auto& name : ListFolderFiles(workFolder, "*.tpl"))
-        if (UpperCaseName(name) == "DEFAULT.TPL") return system::OpenForReading(PathInFolder(workFolder, name));
+        if (UpperCaseName(name) == "DEFAULT.TPL")
+            return system::OpenForReading(folder, system::ResolveName(folder, name));
     return file;
 }
 
@@ -43,20 +45,19 @@ bool IsReplaced(int number, EntryMode mode) {
 
 // Takes back what a failed add put into the data file, and only that: its
 // own bytes while they still end the file, and the file itself when this add
-// created it and left it empty. Other programs may append to the same file
-// meanwhile; what they wrote always stays.
-void TakeBack(system::File& dataFile, const std::string& path, bool created, const system::AppendedBytes& appended) {
-    if (!dataFile.IsOpen()) {
+// created it and left it empty. Programs that take no lock may append to the
+// same file meanwhile; what they wrote always stays.
+void TakeBack(system::LockedAppend& data, const system::Folder& folder, const system::ResolvedName& name,
+              const system::AppendedBytes& appended) {
+    if (!data.file.IsOpen()) {
         // A failed close: the bytes may have landed all the same.
-        bool made = false;
-        dataFile = system::OpenForAppending(path, &made);
-        created = created || made;
+        system::LockedAppend again = system::OpenForAppendingLocked(folder, name, false);
+        if (again.outcome != system::OpenOutcome::Opened) return;
+        data.file = std::move(again.file);
     }
-    if (appended.count > 0 && appended.contiguous && dataFile.Size() == appended.end)
-        dataFile.Truncate(appended.first);
-    const bool empty = dataFile.Size() == 0;
-    dataFile.Close();
-    if (created && empty) system::RemoveFile(path);
+    if (appended.count > 0 && appended.contiguous && data.file.Size() == appended.end)
+        static_cast<void>(data.file.Truncate(appended.first));
+    system::RemoveCreated(data);
 }
 
 }  // namespace
@@ -95,12 +96,16 @@ std::string_view EntryResultMessage(EntryResult result) {
             // データファイルに書き込めませんでした.
             return "\x83\x66\x81[\x83^\x83t\x83@\x83\x43\x83\x8B\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82"
                    "\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD.";
+        case EntryResult::DataFileBusy:
+            // データファイルが使用中で書けませんでした.
+            return "\x83\x66\x81[\x83^\x83t\x83@\x83\x43\x83\x8B\x82\xAA\x8Eg\x97p\x92\x86\x82\xC5\x8F\x91"
+                   "\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD.";
     }
     return {};
 }
 
 EntryResult AddSiteEntry(std::string_view workFolder, const SiteEntryRequest& request) {
-    // 1 to 3: the fields, in the order the checks are reported.
+    // The fields, in the order their faults are told.
     if (HoldsForbiddenChar(request.SiteName)) return EntryResult::ForbiddenCharInSiteName;
     if (TrimText(request.SiteName).empty()) return EntryResult::SiteNameMissing;
     if (TrimText(request.Url).empty()) return EntryResult::UrlMissing;
@@ -109,15 +114,16 @@ EntryResult AddSiteEntry(std::string_view workFolder, const SiteEntryRequest& re
         (request.Mode == RangeMode && (HoldsLineBreak(request.StartMarker) || HoldsLineBreak(request.EndMarker))))
         return EntryResult::LineBreakInField;
 
-    // 4 and 5: the template.
-    system::File templateFile = request.Mode == RangeMode
-                                    ? OpenDefaultTemplate(workFolder)
-                                    : system::OpenForReading(PathInFolder(workFolder, request.TemplateName));
+    // The template: the range mode's own, or the one chosen; a regular file.
+    const system::Folder folder = system::OpenWorkFolder(workFolder);
+    system::File templateFile =
+        request.Mode == RangeMode ? OpenDefaultTemplate(folder, workFolder)
+                                  : system::OpenForReading(folder, system::ResolveName(folder, request.TemplateName));
     if (!templateFile.IsOpen()) return EntryResult::TemplateNotOpened;
 
-    // 7 before 6: the seven role lines are read before the data file is
-    // opened, so that a template that is short, or slow to arrive, never has
-    // the data file waiting open while other programs append to it.
+    // The role lines are read before the data file is opened, so that a
+    // template that is short, or slow to arrive, never has the data file
+    // waiting open while other programs append to it.
     TemplateReader reader(templateFile);
     std::array<std::string, kRoleLines> roleLines;
     auto read = TemplateReader::Line::Read;
@@ -125,38 +131,47 @@ EntryResult AddSiteEntry(std::string_view workFolder, const SiteEntryRequest& re
         read = reader.ReadLine(line);
         if (read != TemplateReader::Line::Read) break;
     }
+    // The writer's room is taken before the data file is opened: running out
+    // of memory later would leave a partial entry.
+    DataFileWriter writer;
 
-    // 6: the data file, created empty when missing. That it cannot be opened
-    // is told before anything about the template's lines.
-    const std::string dataPath = PathInFolder(workFolder, request.DataFileName);
-    bool created = false;
-    system::File dataFile = system::OpenForAppending(dataPath, &created);
-    if (!dataFile.IsOpen()) return EntryResult::DataFileNotOpened;
+    // The data file, created empty when missing and locked against this
+    // program's other writers. That it cannot be opened is told before
+    // anything about the template's lines.
+    const system::ResolvedName dataName = system::ResolveName(folder, request.DataFileName);
+    system::LockedAppend data = system::OpenForAppendingLocked(folder, dataName, true);
+    if (data.outcome == system::OpenOutcome::Busy) return EntryResult::DataFileBusy;
+    if (data.outcome != system::OpenOutcome::Opened) return EntryResult::DataFileNotOpened;
+    // A template that is the data file would read its own output without end.
+    if (templateFile.SameFileAs(data.file)) {
+        TakeBack(data, folder, dataName, {});
+        return EntryResult::TemplateNotOpened;
+    }
     if (read != TemplateReader::Line::Read) {
-        TakeBack(dataFile, dataPath, created, {});
+        TakeBack(data, folder, dataName, {});
         return read == TemplateReader::Line::Ended ? EntryResult::TemplateTooShort : EntryResult::TemplateNotOpened;
     }
 
-    DataFileWriter writer(dataFile);
+    writer.Attach(data.file);
     for (int number = 1; number <= kRoleLines; ++number) {
         const std::string& templateLine = roleLines[static_cast<std::size_t>(number - 1)];
         writer.Write(LineForRole(number, templateLine, request));
         if (IsReplaced(number, request.Mode)) writer.Write("\n");
     }
 
-    // 8: the rest of the template, as read.
+    // The rest of the template, as read.
     const bool templateRead = reader.CopyRest(writer);
     const bool written = writer.Flush();
     if (!templateRead || !written) {
-        TakeBack(dataFile, dataPath, created, writer.Appended());
+        TakeBack(data, folder, dataName, writer.Appended());
         // The copy also stops when a write fails; that failure is the one to tell.
         return written ? EntryResult::TemplateNotOpened : EntryResult::DataFileNotWritten;
     }
 
-    // 9: a close that fails may have lost bytes: not an add.
-    templateFile.Close();
-    if (!dataFile.Close()) {
-        TakeBack(dataFile, dataPath, created, writer.Appended());
+    // A close that fails may have lost bytes: not an add.
+    static_cast<void>(templateFile.Close());
+    if (!data.file.Close()) {
+        TakeBack(data, folder, dataName, writer.Appended());
         return EntryResult::DataFileNotWritten;
     }
     return EntryResult::Added;

@@ -33,11 +33,16 @@ enum class EntryResult {
     TemplateTooShort,
     LineBreakInField,
     DataFileNotWritten,
+    DataFileBusy,
 };
 
 // The message shown for a result, in code page 932; empty for Added.
 std::string_view EntryResultMessage(EntryResult result);
 
-EntryResult AddSiteEntry(std::string_view workFolder, const SiteEntryRequest& request);
+// Names are those of the working folder's listing; each is found again as the
+// entry it came from. While it writes, the add holds the data file under a
+// lock that other adds and the reset wait for (DataFileBusy when they wait
+// too long); a stop request takes its bytes back (DataFileNotWritten).
+[[nodiscard]] EntryResult AddSiteEntry(std::string_view workFolder, const SiteEntryRequest& request);
 
 }  // namespace zarbel

@@ -5,16 +5,7 @@
 
 namespace zarbel {
 
-std::string PathInFolder(std::string_view folder, std::string_view name) {
-    std::string path;
-    path.reserve(folder.size() + 1 + name.size());
-    path.append(folder);
-    path.push_back(system::PathSeparator);
-    path.append(name);
-    return path;
-}
-
-WorkFolder CaptureWorkFolder() { return system::CurrentDirectory().value_or("."); }
+std::string CaptureWorkFolder() { return system::CurrentDirectory().value_or("."); }
 
 namespace {
 
@@ -40,7 +31,7 @@ FolderCatalogue BuildFolderCatalogue() {
 
 std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_view pattern) {
     std::vector<std::string> names;
-    system::SearchDirectory(PathInFolder(folder, pattern), [&names](const system::DirectoryEntry& entry) {
+    system::SearchDirectory(system::PathInFolder(folder, pattern), [&names](const system::DirectoryEntry& entry) {
         if (IsListed(entry)) names.push_back(entry.name);
     });
     return names;

@@ -8,10 +8,8 @@
 
 namespace zarbel {
 
-// The process's current directory as the system reports it, captured once.
-using WorkFolder = std::string;
-
 struct FolderCatalogue {
+    // The process's current directory as the system reports it, captured once.
     std::string WorkFolder;
     std::vector<std::string> DataFileNames;
     std::int32_t DataFileChoice = -1;
@@ -19,18 +17,14 @@ struct FolderCatalogue {
     std::int32_t TemplateChoice = -1;
 };
 
-// The path of a file in the folder: folder, one separator, name. No check for
-// a separator already at the folder's end.
-std::string PathInFolder(std::string_view folder, std::string_view name);
-
 // The current directory; "." when it cannot be read or named in code page 932,
-// so that files are still named relative to it.
-WorkFolder CaptureWorkFolder();
+// so that files are still found in it.
+std::string CaptureWorkFolder();
 
 FolderCatalogue BuildFolderCatalogue();
 
-// Names of the plain files matching the pattern ("*.dat"), in search order;
-// directories, hidden and system entries are skipped.
+// Names of the regular files matching the pattern ("*.dat"), in search order;
+// folders, hidden and system entries, pipes, sockets and devices are skipped.
 std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_view pattern);
 
 // Index of the default entry: the last match of the first preferred name that

@@ -1,6 +1,7 @@
 #include "core/template_reader.h"
 
 #include "core/data_file_writer.h"
+#include "core/system/stop_request.h"
 #include "core/text_mode.h"
 
 namespace zarbel {
@@ -13,6 +14,10 @@ TemplateReader::TemplateReader(system::File& file) : file_(file), block_(new cha
 
 bool TemplateReader::Fill() {
     if (ended_) return false;
+    if (system::StopRequested()) {
+        failed_ = ended_ = true;
+        return false;
+    }
     const std::ptrdiff_t got = file_.Read(block_.get(), kBlockSize);
     position_ = 0;
     end_ = got > 0 ? static_cast<std::size_t>(got) : 0;

@@ -16,8 +16,9 @@ constexpr bool IsLeadByte(unsigned char byte) {
 }
 
 constexpr bool IsForbiddenSiteNameByte(unsigned char byte) {
-    return byte == '/' || byte == '+' || byte == '*' || byte == '?' ||
-           byte == '\\' || byte == ':' || byte == '<' || byte == '>';
+    for (const char forbidden : SiteNameForbiddenChars)
+        if (static_cast<unsigned char>(forbidden) == byte) return true;
+    return false;
 }
 
 // Drops the bytes 0x00..0x20 from both ends; bytes inside stay.

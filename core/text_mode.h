@@ -14,8 +14,11 @@ struct Transcribed {
     bool ended;            // a 0x1A was met
 };
 
+// Bytes a block copy may write past what it produces.
+inline constexpr std::size_t TranscribeOverrun = 16;
+
 // Reads text as a template is read and writes it as a data file is written.
-// out must have room for 2 * size + 16 bytes.
+// out must have room for 2 * size + TranscribeOverrun bytes.
 Transcribed TranscribeTemplateText(const char* in, std::size_t size, char* out);
 
 // Writing rule alone. out must have room for 2 * size bytes; returns the

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Draws the program's icon "MAINICON", 32 x 32 in 16 colours, and writes it
 as mainicon.png (4-bit palette, one transparent entry) and mainicon.ico
-(one 4-bit image with its mask) beside this script.
+(one 4-bit image with its mask) beside this script. The same picture, drawn
+again at 16 and 22 pixels and scaled by whole factors, gives the desktop's
+icon sizes in icons/ (zarbel-16.png ... zarbel-256.png), sharp at each size.
 
 A clipboard with a sheet of paper and a globe in front of it: a web address
 on its way into a list. Run it again after changing the drawing; the output
-is the same byte for byte on every run.
+is the same byte for byte on every run. "--out DIR" writes into DIR instead.
 """
 
 import math
@@ -28,9 +30,45 @@ GRAY, RED, LIME, YELLOW, BLUE, FUCHSIA, AQUA, WHITE = range(8, 16)
 # The picture never uses fuchsia; the PNG gives its entry to transparency.
 CLEAR = FUCHSIA
 
+# The picture on each pixel grid it is drawn for: rectangles as inclusive
+# pixel corners (x0, y0, x1, y1), text lines as (x0, x1, y), the globe as
+# centre and radius with its land as ellipses (centre x, centre y, radii).
+# The lit half of the land lies where x + y is below "lit"; the rim's lit
+# arc where the offset from the centre sums below "glow".
+DESIGNS = {
+    32: dict(
+        board=(4, 3, 25, 30), sheet=(8, 7, 22, 27),
+        lines=[(10, 20, 11), (10, 20, 14), (10, 20, 17), (10, 20, 20), (10, 15, 23)],
+        title=(10, 14, 8), clip=(10, 1, 19, 6), hole=(13, 2, 16, 3), lip=(11, 18, 5),
+        globe=(23.5, 23.5, 7.6), lit=47, glow=-6.5,
+        land=[(20.5, 20.0, 3.2, 2.2), (26.5, 24.5, 2.6, 3.6), (21.0, 27.5, 2.4, 1.4)],
+    ),
+    22: dict(
+        board=(2, 2, 17, 21), sheet=(5, 5, 14, 18),
+        lines=[(6, 13, 8), (6, 13, 10), (6, 13, 12), (6, 10, 14)],
+        title=(6, 9, 6), clip=(6, 0, 13, 4), hole=(9, 1, 10, 2), lip=(8, 11, 3),
+        globe=(16.0, 16.0, 5.4), lit=32, glow=-4.5,
+        land=[(14.1, 13.75, 2.2, 1.5), (18.2, 16.8, 1.8, 2.5), (14.4, 18.9, 1.65, 1.0)],
+    ),
+    16: dict(
+        board=(1, 2, 12, 15), sheet=(4, 4, 10, 12),
+        lines=[(5, 9, 7), (5, 9, 9), (5, 7, 11)],
+        title=(5, 7, 5), clip=(4, 0, 9, 3), hole=(6, 1, 7, 1), lip=None,
+        globe=(11.75, 11.75, 4.1), lit=23, glow=-3.2,
+        land=[(10.25, 10.0, 1.6, 1.1), (13.25, 12.25, 1.3, 1.8), (10.5, 13.75, 1.2, 0.7)],
+    ),
+}
 
-def draw():
-    px = [[CLEAR] * SIZE for _ in range(SIZE)]
+# The desktop's icon sizes: (drawn at, whole scale factor, clear margin).
+DESKTOP_SIZES = {
+    16: (16, 1, 0), 22: (22, 1, 0), 24: (22, 1, 1), 32: (32, 1, 0),
+    48: (22, 2, 2), 64: (32, 2, 0), 128: (32, 4, 0), 256: (32, 8, 0),
+}
+
+
+def draw(size=SIZE):
+    d = DESIGNS[size]
+    px = [[CLEAR] * size for _ in range(size)]
 
     def rect(x0, y0, x1, y1, colour):
         for y in range(y0, y1 + 1):
@@ -44,61 +82,77 @@ def draw():
             px[y][x0] = px[y][x1] = colour
 
     # The board, with rounded corners and a lit upper-left edge.
-    rect(4, 3, 25, 30, OLIVE)
-    frame(4, 3, 25, 30, BLACK)
-    for x, y in ((4, 3), (25, 3), (4, 30), (25, 30)):
+    bx0, by0, bx1, by1 = d["board"]
+    rect(bx0, by0, bx1, by1, OLIVE)
+    frame(bx0, by0, bx1, by1, BLACK)
+    for x, y in ((bx0, by0), (bx1, by0), (bx0, by1), (bx1, by1)):
         px[y][x] = CLEAR
-    rect(5, 4, 24, 4, YELLOW)
-    rect(5, 4, 5, 29, YELLOW)
+    rect(bx0 + 1, by0 + 1, bx1 - 1, by0 + 1, YELLOW)
+    rect(bx0 + 1, by0 + 1, bx0 + 1, by1 - 1, YELLOW)
 
     # The sheet with its lines of text and a shadow.
-    rect(8, 7, 22, 27, WHITE)
-    rect(23, 8, 23, 28, BLACK)
-    rect(9, 28, 23, 28, BLACK)
-    for y in (11, 14, 17, 20, 23):
-        rect(10, y, 20 if y != 23 else 15, y, GRAY)
-    rect(10, 8, 14, 8, NAVY)  # the entry's title
+    sx0, sy0, sx1, sy1 = d["sheet"]
+    rect(sx0, sy0, sx1, sy1, WHITE)
+    rect(sx1 + 1, sy0 + 1, sx1 + 1, sy1 + 1, BLACK)
+    rect(sx0 + 1, sy1 + 1, sx1 + 1, sy1 + 1, BLACK)
+    for x0, x1, y in d["lines"]:
+        rect(x0, y, x1, y, GRAY)
+    x0, x1, y = d["title"]
+    rect(x0, y, x1, y, NAVY)  # the entry's title
 
     # The clip.
-    rect(10, 1, 19, 6, SILVER)
-    frame(10, 1, 19, 6, BLACK)
-    px[1][10] = px[1][19] = CLEAR
-    rect(13, 2, 16, 3, GRAY)
-    rect(11, 5, 18, 5, GRAY)
+    cx0, cy0, cx1, cy1 = d["clip"]
+    rect(cx0, cy0, cx1, cy1, SILVER)
+    frame(cx0, cy0, cx1, cy1, BLACK)
+    px[cy0][cx0] = px[cy0][cx1] = CLEAR
+    rect(*d["hole"], GRAY)
+    if d["lip"]:
+        x0, x1, y = d["lip"]
+        rect(x0, y, x1, y, GRAY)
 
     # The globe: blue sea, green land, a navy rim and a lit edge.
-    cx, cy, r = 23.5, 23.5, 7.6
-    land = [(20.5, 20.0, 3.2, 2.2), (26.5, 24.5, 2.6, 3.6), (21.0, 27.5, 2.4, 1.4)]
-    for y in range(SIZE):
-        for x in range(SIZE):
-            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-            if d > r:
+    cx, cy, r = d["globe"]
+    for y in range(size):
+        for x in range(size):
+            dist = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+            if dist > r:
                 continue
             colour = BLUE
-            for lx, ly, rx, ry in land:
+            for lx, ly, rx, ry in d["land"]:
                 if ((x + 0.5 - lx) / rx) ** 2 + ((y + 0.5 - ly) / ry) ** 2 <= 1.0:
-                    colour = LIME if x + y < 47 else GREEN
-            if d > r - 1.0:
+                    colour = LIME if x + y < d["lit"] else GREEN
+            if dist > r - 1.0:
                 colour = NAVY
-            elif d > r - 2.0 and (x + 0.5 - cx) + (y + 0.5 - cy) < -6.5:
+            elif dist > r - 2.0 and (x + 0.5 - cx) + (y + 0.5 - cy) < d["glow"]:
                 colour = AQUA
             px[y][x] = colour
     return px
 
 
+def scaled(px, factor, margin):
+    """Each pixel as a factor x factor block, inside a clear margin."""
+    rows = [[c for c in row for _ in range(factor)] for row in px for _ in range(factor)]
+    width = len(rows[0]) + 2 * margin
+    pad = [CLEAR] * margin
+    return ([[CLEAR] * width for _ in range(margin)] + [pad + row + pad for row in rows]
+            + [[CLEAR] * width for _ in range(margin)])
+
+
 def png_bytes(px):
+    size = len(px)
+
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     rows = b"".join(
-        b"\x00" + bytes((row[x] << 4) | row[x + 1] for x in range(0, SIZE, 2)) for row in px
+        b"\x00" + bytes((row[x] << 4) | row[x + 1] for x in range(0, size, 2)) for row in px
     )
     palette = b"".join(bytes(rgb) for rgb in PALETTE)
     alpha = bytes(255 if i != CLEAR else 0 for i in range(CLEAR + 1))
     return (
         b"\x89PNG\r\n\x1a\n"
-        + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 4, 3, 0, 0, 0))
+        + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 4, 3, 0, 0, 0))
         + chunk(b"PLTE", palette)
         + chunk(b"tRNS", alpha)
         + chunk(b"IDAT", zlib.compress(rows, 9))
@@ -129,8 +183,9 @@ def ico_bytes(px):
 
 
 def preview_ppm(px, scale):
-    """A large view for looking at the drawing: mainicon.py --preview > x.ppm"""
-    out = [b"P6 %d %d 255\n" % (SIZE * scale, SIZE * scale)]
+    """A large view for looking at the drawing: make_icon.py --preview [SIZE] > x.ppm"""
+    size = len(px)
+    out = [b"P6 %d %d 255\n" % (size * scale, size * scale)]
     for row in px:
         line = b"".join(bytes(PALETTE[c] if c != CLEAR else (0xE0, 0xE0, 0xE0)) * scale for c in row)
         out.append(line * scale)
@@ -138,13 +193,23 @@ def preview_ppm(px, scale):
 
 
 def main():
-    px = draw()
-    if "--preview" in sys.argv[1:]:
-        sys.stdout.buffer.write(preview_ppm(px, 8))
+    args = sys.argv[1:]
+    if "--preview" in args:
+        rest = args[args.index("--preview") + 1:]
+        size = int(rest[0]) if rest else SIZE
+        drawn, factor, margin = DESKTOP_SIZES.get(size, (size, 1, 0))
+        sys.stdout.buffer.write(preview_ppm(scaled(draw(drawn), factor, margin), max(1, 256 // size)))
         return
-    here = Path(__file__).resolve().parent
+    here = Path(args[args.index("--out") + 1]) if "--out" in args else Path(__file__).resolve().parent
+    px = draw()
+    here.mkdir(parents=True, exist_ok=True)
     (here / "mainicon.png").write_bytes(png_bytes(px))
     (here / "mainicon.ico").write_bytes(ico_bytes(px))
+    (here / "icons").mkdir(parents=True, exist_ok=True)
+    for size, (drawn, factor, margin) in DESKTOP_SIZES.items():
+        picture = scaled(draw(drawn), factor, margin)
+        assert len(picture) == size
+        (here / "icons" / f"zarbel-{size}.png").write_bytes(png_bytes(picture))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #pragma once
-// The operating-system services of the core: current directory, wildcard
-// directory search, and files opened for reading, appending and writing.
-// Paths and names are code page 932 bytes; each side converts at this boundary.
+// The operating-system services of the core: the current directory, the
+// wildcard listing of a folder, and open files. Paths and names are code
+// page 932 bytes; each side converts them at this boundary.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,10 @@ inline constexpr char PathSeparator = '\\';
 inline constexpr char PathSeparator = '/';
 #endif
 
+// The path of a file in a folder: folder, one separator, name. No check for
+// a separator already at the folder's end.
+std::string PathInFolder(std::string_view folder, std::string_view name);
+
 // The current directory as the system reports it; nullopt when it cannot be
 // read or has no code page 932 form.
 std::optional<std::string> CurrentDirectory();
@@ -28,7 +32,7 @@ struct DirectoryEntry {
     std::string name;  // long name, code page 932
     bool directory = false;
     bool hidden = false;
-    bool system = false;
+    bool system = false;  // anything but a plain file or a folder counts as one
 };
 
 // Searches "folder<sep>pattern" and calls visit for each entry in the order
@@ -36,10 +40,10 @@ struct DirectoryEntry {
 bool SearchDirectory(std::string_view searchPath,
                      const std::function<void(const DirectoryEntry&)>& visit);
 
-// The names of the plain files (neither directories nor hidden nor system
-// files) in one folder that match each pattern, one list per pattern, each in
-// search order; one pass over the folder where the system allows. False when
-// the search cannot be made.
+// The names of the regular files (neither folders nor hidden nor system
+// files, nor pipes, sockets or devices) in one folder that match each
+// pattern, one list per pattern, each in search order; one pass over the
+// folder where the system allows. False when the search cannot be made.
 bool ListPlainFiles(std::string_view folder, const std::vector<std::string_view>& patterns,
                     std::vector<std::vector<std::string>>& names);
 
@@ -74,12 +78,13 @@ public:
     std::ptrdiff_t Read(char* buffer, std::size_t size);
     // True when all bytes were written. appended, when given, learns where
     // the bytes that were written landed, all of them or some before a failure.
-    bool Write(const char* data, std::size_t size, AppendedBytes* appended = nullptr);
-    bool Close();
+    [[nodiscard]] bool Write(const char* data, std::size_t size, AppendedBytes* appended = nullptr);
+    [[nodiscard]] bool Close();
     // Size of the file now, or -1.
     std::int64_t Size() const;
-    bool Truncate(std::int64_t length);
-    bool IsDirectory() const;
+    [[nodiscard]] bool Truncate(std::int64_t length);
+    // True when both are open on one and the same file.
+    bool SameFileAs(const File& other) const;
 
 #ifdef _WIN32
     using Handle = void*;
@@ -87,22 +92,11 @@ public:
     using Handle = int;
 #endif
     explicit File(Handle handle);
+    Handle NativeHandle() const { return handle_; }
 
 private:
     Handle handle_{};
     bool open_ = false;
 };
-
-// Opens an existing file for reading; fails for a folder.
-File OpenForReading(std::string_view path);
-
-// Opens a file for appending, creating it empty when missing; fails for a
-// folder. Every write lands at the file's end at that moment.
-File OpenForAppending(std::string_view path, bool* created);
-
-// Opens a file for writing, creating it or emptying it.
-File OpenForWriting(std::string_view path);
-
-bool RemoveFile(std::string_view path);
 
 }  // namespace zarbel::system

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/system/code_page.h"
+#include "core/system/stop_request.h"
+#include "core/system/work_folder.h"
 #include "core/text.h"
 
 namespace zarbel::system {
 
 namespace {
-
-std::optional<std::string> NativePath(std::string_view path) { return Cp932ToUtf8(path); }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -86,13 +86,23 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-bool IsDirectoryEntry(DIR* dir, const dirent* entry) {
-    if (entry->d_type == DT_DIR) return true;
-    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return false;
+// What an entry is, from the directory where it tells, else from the inode
+// behind it (links are followed).
+enum class EntryKind { Regular, Directory, Other, Gone };
+
+EntryKind KindOf(int folder, const dirent* entry) {
+    switch (entry->d_type) {
+        case DT_REG: return EntryKind::Regular;
+        case DT_DIR: return EntryKind::Directory;
+        case DT_LNK:
+        case DT_UNKNOWN: break;
+        default: return EntryKind::Other;
+    }
     // Only links and file systems without types need a look at the inode.
     struct stat info {};
-    if (fstatat(dirfd(dir), entry->d_name, &info, 0) != 0) return false;
-    return S_ISDIR(info.st_mode);
+    if (fstatat(folder, entry->d_name, &info, 0) != 0) return EntryKind::Gone;
+    if (S_ISREG(info.st_mode)) return EntryKind::Regular;
+    return S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::Other;
 }
 
 }  // namespace
@@ -110,18 +120,17 @@ struct DirectoryListing {
     std::vector<std::string> names;
     std::vector<bool> directory;
     std::vector<bool> hidden;
+    std::vector<bool> other;
 };
 
-// One pass over the folder for all patterns; with plainOnly, directories and
-// hidden entries are passed over at once. The entry's type comes from the
-// directory itself, so a plain file costs no look at its inode. The names and
+// One pass over the folder for all patterns; with plainOnly, hidden entries
+// and anything but a regular file are passed over at once. The entry's type
+// comes from the directory itself, so a plain file costs no look at its inode. The names and
 // their sort keys are kept back to back, so a large folder takes few pages:
 // each page first touched costs a fault.
 bool ScanFolder(std::string_view folder, const std::vector<std::string_view>& patterns, bool plainOnly,
                 std::vector<DirectoryListing>& found) {
     found.assign(patterns.size(), {});
-    const auto nativeFolder = NativePath(folder);
-    if (!nativeFolder) return false;
     std::vector<std::string> nativePatterns;
     for (const std::string_view pattern : patterns) {
         auto native = Cp932ToUtf8(pattern);
@@ -129,7 +138,9 @@ bool ScanFolder(std::string_view folder, const std::vector<std::string_view>& pa
         nativePatterns.push_back(std::move(*native));
     }
 
-    std::unique_ptr<DIR, DirCloser> dir(opendir(nativeFolder->c_str()));
+    const Folder opened = OpenWorkFolder(folder);
+    if (!opened.IsOpen()) return false;
+    std::unique_ptr<DIR, DirCloser> dir(fdopendir(dup(opened.fd)));
     if (!dir) return false;
 
     struct Found {
@@ -138,6 +149,7 @@ bool ScanFolder(std::string_view folder, const std::vector<std::string_view>& pa
         std::uint32_t pattern;
         bool directory;
         bool hidden;
+        bool other;
     };
     std::vector<Found> entries;
     std::string names;
@@ -161,12 +173,13 @@ bool ScanFolder(std::string_view folder, const std::vector<std::string_view>& pa
                                                           : MatchesPattern(name, pattern);
             if (!matches) continue;
             if (name.find_first_of("\r\n") != std::string_view::npos) break;
-            const bool directory = IsDirectoryEntry(dir.get(), entry);
-            if (plainOnly && directory) break;
+            const EntryKind kind = KindOf(dirfd(dir.get()), entry);
+            if (plainOnly && kind != EntryKind::Regular) break;
             const auto converted = Utf8ToCp932(name);
             if (!converted) break;
             entries.push_back({static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(converted->size()),
-                               static_cast<std::uint32_t>(p), directory, hidden});
+                               static_cast<std::uint32_t>(p), kind == EntryKind::Directory, hidden,
+                               kind != EntryKind::Regular && kind != EntryKind::Directory});
             names += *converted;
             keys += ListingKey(*converted);
         }
@@ -188,6 +201,7 @@ bool ScanFolder(std::string_view folder, const std::vector<std::string_view>& pa
         if (plainOnly) continue;
         listing.directory.push_back(entry.directory);
         listing.hidden.push_back(entry.hidden);
+        listing.other.push_back(entry.other);
     }
     return true;
 }
@@ -208,6 +222,7 @@ bool SearchDirectory(std::string_view searchPath,
         entry.name = listing.names[i];
         entry.directory = listing.directory[i];
         entry.hidden = listing.hidden[i];
+        entry.system = listing.other[i];
         visit(entry);
     }
     return true;
@@ -229,6 +244,7 @@ std::ptrdiff_t File::Read(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t got = read(handle_, buffer, size);
         if (got >= 0 || errno != EINTR) return got;
+        if (StopRequested()) return -1;
     }
 }
 
@@ -237,7 +253,7 @@ bool File::Write(const char* data, std::size_t size, AppendedBytes* appended) {
     while (size > 0) {
         const ssize_t put = write(handle_, data, size);
         if (put < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR && !StopRequested()) continue;
             return false;
         }
         // After an append the offset stands right behind the bytes written.
@@ -263,51 +279,11 @@ std::int64_t File::Size() const {
 
 bool File::Truncate(std::int64_t length) { return open_ && ftruncate(handle_, length) == 0; }
 
-bool File::IsDirectory() const {
-    if (!open_) return false;
-    struct stat info {};
-    return fstat(handle_, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-File OpenForReading(std::string_view path) {
-    const auto native = NativePath(path);
-    if (!native) return File();
-    File file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
-    // Opening a folder for reading succeeds here; on the target it fails.
-    if (file.IsOpen() && file.IsDirectory()) return File();
-    return file;
-}
-
-File OpenForAppending(std::string_view path, bool* created) {
-    *created = false;
-    const auto native = NativePath(path);
-    if (!native) return File();
-    // Retried because the file may come and go between the two opens.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const int fd = open(native->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (fd >= 0) return File(fd);
-        if (errno != ENOENT) return File();
-        const int made = open(native->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (made >= 0) {
-            *created = true;
-            return File(made);
-        }
-        if (errno != EEXIST) return File();
-    }
-    // Still both missing and present: a link without a target, which O_EXCL
-    // never follows. Appending makes the target, as a shell's ">>" does.
-    return File(open(native->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-}
-
-File OpenForWriting(std::string_view path) {
-    const auto native = NativePath(path);
-    if (!native) return File();
-    return File(open(native->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-}
-
-bool RemoveFile(std::string_view path) {
-    const auto native = NativePath(path);
-    return native && unlink(native->c_str()) == 0;
+bool File::SameFileAs(const File& other) const {
+    struct stat mine {};
+    struct stat theirs {};
+    return open_ && other.open_ && fstat(handle_, &mine) == 0 && fstat(other.handle_, &theirs) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 }  // namespace zarbel::system

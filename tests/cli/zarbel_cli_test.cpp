@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,8 +53,15 @@ std::string ReadAll(std::FILE* file) {
     return text;
 }
 
-// Runs zarbel-cli in the current directory under a UTF-8 locale.
-Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+// A limit of the system's on the child: file size, memory.
+struct Limit {
+    int resource = RLIMIT_FSIZE;
+    rlim_t value = RLIM_INFINITY;
+};
+
+// Runs zarbel-cli in the current directory under a UTF-8 locale, with a
+// limit when one is given.
+Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "", Limit limit = {}) {
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
@@ -66,6 +77,11 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
         dup2(fileno(out), 1);
         dup2(fileno(err), 2);
         setenv("LC_ALL", "C.UTF-8", 1);
+        if (limit.value != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit bound{limit.value, limit.value};
+            setrlimit(limit.resource, &bound);
+        }
         execv(CliPath(), argv.data());
         _exit(127);
     }
@@ -118,6 +134,10 @@ TEST_F(ZarbelCliTest, AMalformedCommandLineIsAUsageError) {
         // nor a near one: é is not taken for e, nor € for "?"
         {"add", "--name", "caf\xC3\xA9", "--url", "u"},
         {"add", "--name", "n", "--url", "http://\xE2\x82\xAC/"},
+        // a path where a file name of the working folder belongs
+        {"add", "--name", "a", "--url", "u", "--data", "../x.dat"},
+        {"add", "--name", "a", "--url", "u", "--data", "/tmp/x.dat"},
+        {"add", "--name", "a", "--url", "u", "--template", "sub/t.tpl"},
     };
     Write("t.tpl", kTemplate);
     for (const auto& line : lines) {
@@ -127,12 +147,17 @@ TEST_F(ZarbelCliTest, AMalformedCommandLineIsAUsageError) {
         EXPECT_EQ(outcome.err.rfind("zarbel-cli: ", 0), 0u) << outcome.err;
     }
     EXPECT_FALSE(Exists("zarbel.dat"));
+    EXPECT_FALSE(Exists("../x.dat"));
 }
 
 TEST_F(ZarbelCliTest, ListMarksTheDefaultChoices) {
     EXPECT_EQ(RunCli({"list"}).out, "data files:\ntemplates:\n");
     for (const char* name : {"b.dat", "zarbel.dat", "\xE8\xA1\xA8.dat", "QUELMAR.DAT", "a.tpl", "Default.tpl"})
         Write(name, "");
+    // Only regular files are listed: no pipe, device or link without target.
+    mkfifo("pipe.dat", 0644);
+    std::filesystem::create_symlink("/dev/zero", "zero.tpl");
+    std::filesystem::create_symlink("gone.dat", "dangling.dat");
     const Outcome list = RunCli({"list"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.out, CliText("data files:\n  b.dat\n  QUELMAR.DAT\n* zarbel.dat\n  \xE8\xA1\xA8.dat\n"
@@ -173,6 +198,20 @@ TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
     }
 }
 
+// A text larger than the memory allowed: a message and a status of its own,
+// not an abort.
+TEST_F(ZarbelCliTest, ProposeOutOfMemorySaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's own room exceeds the limit";
+#endif
+    std::string text(48u << 20, 'a');
+    text += " http://a/\n";
+    const Outcome outcome = RunCli({"propose", "-"}, text, {RLIMIT_AS, rlim_t{96} << 20});
+    EXPECT_EQ(outcome.status, 13);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "メモリが足りませんでした.\n");
+}
+
 TEST_F(ZarbelCliTest, AddAppendsWithTheListsDefaultsAndPrintsNothing) {
     Write("a.tpl", "a\n2\n3\n4\n5\n6\n7\n");
     Write("default.tpl", kTemplate);
@@ -200,10 +239,14 @@ TEST_F(ZarbelCliTest, AFailedAddNamesTheReasonAndExitsWithItsStatus) {
     Write("zarbel.dat", "");
     std::filesystem::create_directory("folder.dat");
     std::filesystem::create_symlink("/dev/full", "full.dat");
+    std::string big = kTemplate;
+    while (big.size() < (64u << 10)) big += "line of a long template\n";
+    Write("big.tpl", big);
     const struct {
         std::vector<std::string> extra;
         int status;
         std::string message;
+        Limit limit = {};
     } cases[] = {
         {{"--name", "a/b", "--url", "u"}, 2,
          "サイト名に利用できない文字( / + * ? \\ : < > )が含まれています.\n"},
@@ -213,12 +256,13 @@ TEST_F(ZarbelCliTest, AFailedAddNamesTheReasonAndExitsWithItsStatus) {
         {{"--name", "n", "--url", "u", "--data", "folder.dat"}, 6, "データファイルが作れませんでした.\n"},
         {{"--name", "n", "--url", "u", "--template", "short.tpl"}, 7, "テンプレートが異常です.\n"},
         {{"--name", "a\nb", "--url", "u"}, 8, "サイト名・URL・切り出し範囲に改行は使えません.\n"},
-        {{"--name", "n", "--url", "u", "--data", "full.dat"}, 9, "データファイルに書き込めませんでした.\n"},
+        {{"--name", "n", "--url", "u", "--data", "full.dat"}, 6, "データファイルが作れませんでした.\n"},
+        {{"--name", "n", "--url", "u", "--template", "big.tpl"}, 9, "データファイルに書き込めませんでした.\n", {RLIMIT_FSIZE, 4096}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"add"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        const Outcome outcome = RunCli(args);
+        const Outcome outcome = RunCli(args, "", c.limit);
         EXPECT_EQ(outcome.status, c.status) << c.message;
         EXPECT_EQ(outcome.err, CliText(c.message));
         EXPECT_EQ(outcome.out, "");
@@ -233,6 +277,22 @@ TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
     EXPECT_EQ(reset.out, CliText("zarbel.dat を初期化しました.\n"));
     EXPECT_EQ(reset.err, "");
     EXPECT_EQ(Read("zarbel.dat"), "QuelmarDat20\r\n0\r\n");
+
+    // Through a link: the target gets the header and keeps its permissions;
+    // the link stays a link.
+    std::remove("zarbel.dat");
+    std::filesystem::create_directory("sub");
+    Write("sub/target.dat", "old entries");
+    chmod("sub/target.dat", 0604);
+    std::filesystem::create_symlink("sub/target.dat", "zarbel.dat");
+    EXPECT_EQ(RunCli({"reset"}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink("zarbel.dat"));
+    EXPECT_EQ(Read("sub/target.dat"), "QuelmarDat20\r\n0\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat("sub/target.dat", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), std::filesystem::directory_iterator()), 1)
+        << "a file left beside the target";
 
     std::remove("zarbel.dat");
     std::filesystem::create_directory("zarbel.dat");

@@ -262,9 +262,10 @@ TEST_F(EntryWriterTest, AFailedWriteIsNeverAddedAndIsTakenBack) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has neither /dev/full nor a file size limit to make a write fail part way";
 #else
+    // A device is no data file: it is not even opened.
     std::filesystem::create_symlink("/dev/full", "full.dat");
     request_.DataFileName = "full.dat";
-    EXPECT_EQ(AddSiteEntry(Folder(), request_), EntryResult::DataFileNotWritten);
+    EXPECT_EQ(AddSiteEntry(Folder(), request_), EntryResult::DataFileNotOpened);
 
     // A file size limit lets the write stop part way through.
     auto addLimited = [this](const SiteEntryRequest& request, rlim_t limit) {
@@ -358,7 +359,7 @@ TEST_F(EntryWriterTest, EveryOutcomeClosesWhatItOpened) {
     const int before = OpenFileCount();
 #endif
     for (int round = 0; round < 50; ++round)
-        for (const auto& request : requests) AddSiteEntry(Folder(), request);
+        for (const auto& request : requests) static_cast<void>(AddSiteEntry(Folder(), request));
 #ifdef _WIN32
     for (const char* name : {"t.tpl", "short.tpl", "d.dat"}) EXPECT_FALSE(HeldOpen(name)) << name;
 #else

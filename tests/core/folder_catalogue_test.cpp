@@ -147,7 +147,7 @@ TEST_F(FolderCatalogueTest, AFolderWithoutACodePage932NameIsStillSearched) {
     const FolderCatalogue catalogue = BuildFolderCatalogue();
     EXPECT_EQ(catalogue.DataFileNames, (Names{"a.dat"}));
 #ifndef _WIN32
-    EXPECT_EQ(PathInFolder(catalogue.WorkFolder, "a.dat"), "./a.dat");
+    EXPECT_EQ(zarbel::system::PathInFolder(catalogue.WorkFolder, "a.dat"), "./a.dat");
 #endif
     const SiteEntryRequest request{"n", "u", TemplateMode, "t.tpl", "a.dat", "", ""};
     EXPECT_EQ(AddSiteEntry(catalogue.WorkFolder, request), EntryResult::Added);

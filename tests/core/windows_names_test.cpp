@@ -12,6 +12,7 @@
 #include "core/data_file_header.h"
 #include "core/entry_writer.h"
 #include "core/folder_catalogue.h"
+#include "core/system/files.h"
 #include "tests/core/temp_folder.h"
 
 namespace zarbel {
@@ -155,7 +156,7 @@ TEST_F(WindowsNamesTest, AtADrivesRootTheListsAndTheAddWorkAsAnywhereElse) {
 
     const FolderCatalogue catalogue = BuildFolderCatalogue();
     EXPECT_EQ(catalogue.WorkFolder, "C:\\");
-    EXPECT_EQ(PathInFolder(catalogue.WorkFolder, "*.dat"), "C:\\\\*.dat");
+    EXPECT_EQ(system::PathInFolder(catalogue.WorkFolder, "*.dat"), "C:\\\\*.dat");
     EXPECT_NE(std::find(catalogue.DataFileNames.begin(), catalogue.DataFileNames.end(), data),
               catalogue.DataFileNames.end());
     EXPECT_NE(std::find(catalogue.TemplateNames.begin(), catalogue.TemplateNames.end(), templateName),

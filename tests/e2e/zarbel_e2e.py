@@ -13,6 +13,11 @@ Scenario "shown": started with "/m", the window is up at once, centred, with
 every control where the layout puts it; a screenshot is saved; Alt+X ends
 the program with exit status 0.
 
+Scenario "odd-name": in a folder whose name holds U+301C (the wave dash that
+input methods type), the one data file, named with it too, is chosen in the
+list; the add writes the entry into that very file and no file appears under
+the other spelling (U+FF5E) of the same code page 932 name.
+
 Scenario "companion": the icon's menu item "Quelmar 起動(&P)" starts a
 stand-in companion from the working folder on zarbel.dat and ends the
 program with exit status 0.
@@ -91,6 +96,7 @@ class Desktop:
         self.scratch = scratch
         self.artifacts = artifacts
         self.processes = []
+        self.adopted = []  # process ids of programs a launcher started for the test
         self.clipboard_owner = None
         self.env = None
         self.panel = None
@@ -103,6 +109,11 @@ class Desktop:
         return process
 
     def close(self):
+        for pid in self.adopted:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         # Asked first, so that Xvfb removes its lock and socket; then forced.
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -389,6 +400,37 @@ def scenario_companion(desktop, program):
           f"\n#   expected {expected}\n#   got      {lines}")
 
 
+def scenario_odd_name(desktop, program):
+    print("# scenario: a data file and a folder named with the wave dash", flush=True)
+    folder = desktop.scratch / "job\u301c2024"
+    folder.mkdir()
+    (folder / "default.tpl").write_bytes(TEMPLATE)
+    data_name = "sites 2023\u301c2024.dat"
+    (folder / data_name).write_bytes(OTHER_DATA)
+    desktop.set_clipboard(CLIPBOARD)
+    process = start_program(desktop, program, folder, ["/m"], "odd-name")
+    window = desktop.wait_for("the main window", desktop.main_window)
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+
+    desktop.type(TYPED_NAME)
+    desktop.key("Return")
+    desktop.wait_for("the window to hide", lambda: not desktop.shown_top_levels(process.pid))
+    expected = OTHER_DATA + b"\r\n".join(
+        [b"#SITE", TYPED_NAME.encode("cp932"), PROPOSED_URL.encode("cp932"),
+         "カテゴリ=テスト".encode("cp932"), b"<!--start-->", b"", b"<!--end-->", b"#END", b""])
+    actual = (folder / data_name).read_bytes()
+    check(actual == expected, "the listed data file holds the new entry, byte for byte",
+          f"\n#   expected {expected!r}\n#   got      {actual!r}")
+    names = sorted(p.name for p in folder.iterdir())
+    check(names == ["default.tpl", data_name], "no file appeared under another spelling", f" (got {names})")
+
+    desktop.press_on(icon, 3)
+    desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
+    desktop.key("x")
+    await_exit(desktop, process, icon)
+
+
 def read_layout(path: Path):
     controls = {}
     for line in path.read_text().splitlines():
@@ -431,12 +473,36 @@ def scenario_shown(desktop, program):
     check((folder / "zarbel.dat").read_bytes() == HEADER, "zarbel.dat is unchanged")
 
 
+def on_desktop(artifacts: Path, prefix: str, body, failure_shot="failure-screen.png") -> bool:
+    """Runs body(desktop) on a fresh desktop in a scratch folder; False after
+    a failure, with a picture of the screen. The processes are ended on every
+    way out, a signal included."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
+    with tempfile.TemporaryDirectory(prefix=prefix) as scratch:
+        desktop = Desktop(Path(scratch), artifacts)
+        try:
+            desktop.start()
+            body(desktop)
+        except (Failure, subprocess.TimeoutExpired, KeyError, OSError) as failure:
+            print(f"FAIL: {failure}", flush=True)
+            try:
+                desktop.screenshot(None, failure_shot)
+                print(f"# screen at the failure: {artifacts / failure_shot}")
+            except Exception:
+                pass
+            return False
+        finally:
+            desktop.close()
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program", type=Path)
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
-    parser.add_argument("--scenario", choices=["tray", "shown", "companion"], action="append")
+    parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion"], action="append")
     options = parser.parse_args()
     program = options.program.resolve()
     if not os.access(program, os.X_OK):
@@ -448,27 +514,15 @@ def main():
             return 1
     options.artifacts.mkdir(parents=True, exist_ok=True)
 
-    scenarios = {"tray": scenario_tray, "shown": scenario_shown, "companion": scenario_companion}
+    scenarios = {"tray": scenario_tray, "shown": scenario_shown, "odd-name": scenario_odd_name,
+                 "companion": scenario_companion}
     chosen = options.scenario or list(scenarios)
-    # The processes are ended on every way out, a signal included.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
-    with tempfile.TemporaryDirectory(prefix="zarbel-e2e-") as scratch:
-        desktop = Desktop(Path(scratch), options.artifacts)
-        try:
-            desktop.start()
-            for name in chosen:
-                scenarios[name](desktop, str(program))
-        except (Failure, subprocess.TimeoutExpired, KeyError) as failure:
-            print(f"FAIL: {failure}", flush=True)
-            try:
-                desktop.screenshot(None, "failure-screen.png")
-                print(f"# screen at the failure: {options.artifacts / 'failure-screen.png'}")
-            except Exception:
-                pass
-            return 1
-        finally:
-            desktop.close()
+    def run_chosen(desktop):
+        for name in chosen:
+            scenarios[name](desktop, str(program))
+
+    if not on_desktop(options.artifacts, "zarbel-e2e-", run_chosen):
+        return 1
     print("all end-to-end checks passed", flush=True)
     return 0
 

@@ -4,6 +4,7 @@
 // permission bits stop it as they would stop anyone but root.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@ struct CliRun {
     // Run through "bash -c" with this prefix, for limits and signal
     // dispositions: "ulimit -f 64;" and the like.
     std::string shellPrefix;
+    // Added to the environment: the tests' pause point, for one.
+    std::vector<std::string> environment = {};
 };
 
 inline std::string ShellQuoted(const std::string& text) {
@@ -53,17 +56,35 @@ inline pid_t StartCli(const CliRun& run) {
     // The commands' messages are not under test here.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> variables(run.environment);
+    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
+    std::vector<char*> environment;
+    for (auto& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    const int failed = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     return failed == 0 ? pid : -1;
 }
 
+// The raw wait status; a child that runs for more than 30 s is killed, so
+// that a hang fails the test instead of stalling it.
+inline int WaitForCliStatus(pid_t pid) {
+    if (pid < 0) return -1;
+    int status = 0;
+    for (int waited = 0;; ++waited) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return status;
+        if (done < 0) return -1;
+        if (waited == 30000 / 5) kill(pid, SIGKILL);
+        usleep(5000);
+    }
+}
+
 // The exit status, or -1 when the child did not exit normally.
 inline int WaitForCli(pid_t pid) {
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    const int status = WaitForCliStatus(pid);
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 inline int RunCli(const CliRun& run) { return WaitForCli(StartCli(run)); }

@@ -1,13 +1,17 @@
-// Several zarbel-cli processes adding to one data file at once: every entry
-// arrives whole and nothing another process wrote is ever lost.
+// Several zarbel-cli processes writing one data file at once: every entry
+// arrives whole, a reset and an add never lose each other's work, and
+// nothing another process wrote is ever lost.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "tests/reliability/cli_process.h"
+#include "tests/reliability/folder_snapshot.h"
 #include "tests/reliability/scratch_folder.h"
 
 namespace zarbel::reliability {
@@ -112,65 +117,151 @@ bool WaitUntil(const std::function<bool()>& done) {
     return true;
 }
 
-bool HoldsOpen(pid_t pid, const std::filesystem::path& file) {
-    std::error_code error;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
-        if (std::filesystem::read_symlink(fd.path(), error) == file) return true;
-    return false;
+bool StillRunning(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
 }
 
-// An add whose template arrives slowly (a pipe here, a slow network share in
-// life) fails after another process has appended an entry: the failed add
-// takes back its own bytes at most, never the other's entry.
-TEST(ConcurrentAdd, AFailedAddKeepsWhatAnotherAppendedMeanwhile) {
-    const std::string header = "QuelmarDat20\r\n0\r\n";
-    const std::string bigBody = EntryTemplate(256 << 10).substr(26);
+// A zarbel-cli held at one step of its writing (the core's pause point for
+// tests) until it is let go, so that a race runs the same way every time.
+class HeldWriter {
+public:
+    HeldWriter(CliRun run, const std::string& step, const std::filesystem::path& flag) : flag_(flag) {
+        run.environment.push_back("ZARBEL_TEST_PAUSE=" + step + ":" + flag.string());
+        pid_ = StartCli(run);
+    }
+    ~HeldWriter() {
+        LetGo();
+        if (pid_ > 0) WaitForCliStatus(pid_);
+    }
+    HeldWriter(const HeldWriter&) = delete;
+    HeldWriter& operator=(const HeldWriter&) = delete;
+
+    bool WaitUntilHeld() const {
+        return WaitUntil([this] { return std::filesystem::exists(flag_); });
+    }
+    void LetGo() const {
+        std::error_code ignored;
+        std::filesystem::remove(flag_, ignored);
+    }
+    pid_t Pid() const { return pid_; }
+    // The raw wait status.
+    int Finish() {
+        const int status = WaitForCliStatus(pid_);
+        pid_ = -1;
+        return status;
+    }
+
+private:
+    std::filesystem::path flag_;
+    pid_t pid_ = -1;
+};
+
+int ExitStatus(int status) { return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+const std::string kHeader = "QuelmarDat20\r\n0\r\n";
+
+std::vector<std::string> AddTo(const ScratchFolder& folder, const std::string& name, const std::string& templateName) {
+    return {"-C", folder.Path().string(), "add", "--name", name, "--url", "http://" + name + "/", "--data",
+            "zarbel.dat", "--template", templateName};
+}
+
+std::vector<std::string> ResetIn(const ScratchFolder& folder) { return {"-C", folder.Path().string(), "reset"}; }
+
+// Two of this program's writers on one data file take turns: the second
+// waits while the first is held midway, and the file holds what the two did
+// one after the other, whole. Without the lock the second lands in the
+// middle of the first's entry, or the reset and the add lose each other's work.
+TEST(ConcurrentAdd, WritersOfOneDataFileTakeTurns) {
+    const std::string large = EntryTemplate(3 << 20);
+    const std::string small = EntryTemplate(0);
+    const std::string entryA = Entry(large, "A-0001", "http://A-0001/");
+    const std::string entryB = Entry(large, "B-0001", "http://B-0001/");
     struct Case {
-        const char* fault;
-        bool dataFileExisted;
-        std::string shellPrefix;
-        std::string firstPart;  // sent before the other process appends
-        std::string lastPart;   // sent after, then the pipe is closed
-        int status;
+        const char* race;
+        bool firstIsReset;
+        std::string firstPrefix;  // the first writer's limits
+        bool secondIsReset;
+        int firstStatus;
+        std::string result;  // zarbel.dat afterwards
     };
     const std::vector<Case> cases = {
-        {"template one line short", true, "", "<entry>\nname\nurl\n4\n5\n", "6\n", 7},
-        {"template one line short, data file created by the add", false, "", "<entry>\nname\nurl\n4\n5\n", "6\n",
-         7},
-        {"data file reaches the file-size limit midway", true, "trap '' XFSZ; ulimit -f 64;",
-         "<entry>\nname\nurl\n4\n5\n6\n7\n", bigBody, 9},
+        {"a large add, then another", false, "", false, 0, kHeader + "old\r\n" + entryA + entryB},
+        {"a large add, then a reset", false, "", true, 0, kHeader},
+        {"a reset, then an add", true, "", false, 0, kHeader + entryB},
+        {"a large add that fails midway, then another add", false, "trap '' XFSZ; ulimit -f 3072;", false, 9,
+         kHeader + "old\r\n" + entryB},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fault);
+        SCOPED_TRACE(c.race);
         ScratchFolder folder;
-        folder.Write("t.tpl", EntryTemplate(0));
-        if (c.dataFileExisted) folder.Write("d.dat", header);
-        ASSERT_EQ(mkfifo((folder / "slow.tpl").c_str(), 0644), 0);
+        folder.Write("large.tpl", large);
+        folder.Write("small.tpl", small);
+        folder.Write("zarbel.dat", kHeader + "old\r\n");
+        chmod((folder / "zarbel.dat").c_str(), 0640);
+        FolderSnapshot expected = TakeSnapshot(folder.Path());
+        expected["zarbel.dat"].content = c.result;
 
-        const pid_t slow = StartCli({AddArgs(folder, "S-0001", "slow.tpl"), false, c.shellPrefix});
-        ASSERT_GT(slow, 0);
-        int pipe = -1;
-        ASSERT_TRUE(WaitUntil([&] { return (pipe = open((folder / "slow.tpl").c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
-        fcntl(pipe, F_SETFL, 0);
-        ASSERT_EQ(write(pipe, c.firstPart.data(), c.firstPart.size()), static_cast<ssize_t>(c.firstPart.size()));
-        // The slow add has read what there is and holds the data file open
-        // if it opens it before the template's end.
-        ASSERT_TRUE(WaitUntil([&] {
-            int unread = 0;
-            return ioctl(pipe, FIONREAD, &unread) == 0 && unread == 0;
-        }));
-        if (c.status == 9) {
-            ASSERT_TRUE(WaitUntil([&] { return HoldsOpen(slow, folder / "d.dat"); }));
-        }
+        CliRun firstRun(c.firstIsReset ? ResetIn(folder) : AddTo(folder, "A-0001", "large.tpl"), false,
+                        c.firstPrefix);
+        HeldWriter first(firstRun, c.firstIsReset ? "content-written" : "entry-part-written",
+                         folder.Path().string() + ".held");
+        ASSERT_TRUE(first.WaitUntilHeld());
+        const pid_t second = StartCli({c.secondIsReset ? ResetIn(folder) : AddTo(folder, "B-0001", "large.tpl")});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(StillRunning(second)) << "the second writer did not wait for the first";
+        first.LetGo();
+        EXPECT_EQ(ExitStatus(first.Finish()), c.firstStatus);
+        EXPECT_EQ(WaitForCli(second), 0);
+        EXPECT_EQ(TakeSnapshot(folder.Path()), expected);
+    }
+}
 
-        ASSERT_EQ(RunCli({AddArgs(folder, "O-0001", "t.tpl")}), 0);
-        const std::string appended = folder.Read("d.dat");
+// A writer that waits too long for another gives up with a result of its
+// own and changes nothing.
+TEST(ConcurrentAdd, AWriterThatWaitsTooLongGivesUpAndChangesNothing) {
+    ScratchFolder folder;
+    const std::string large = EntryTemplate(3 << 20);
+    folder.Write("large.tpl", large);
+    folder.Write("zarbel.dat", kHeader);
+    FolderSnapshot expected = TakeSnapshot(folder.Path());
+    expected["zarbel.dat"].content = kHeader + Entry(large, "A-0001", "http://A-0001/");
 
-        ASSERT_EQ(write(pipe, c.lastPart.data(), c.lastPart.size()), static_cast<ssize_t>(c.lastPart.size()));
-        close(pipe);
-        EXPECT_EQ(WaitForCli(slow), c.status);
-        EXPECT_EQ(folder.Read("d.dat"), appended);
-        EXPECT_EQ(appended, (c.dataFileExisted ? header : "") + Entry(EntryTemplate(0), "O-0001", "http://O-0001/"));
+    HeldWriter first({AddTo(folder, "A-0001", "large.tpl")}, "entry-part-written", folder.Path().string() + ".held");
+    ASSERT_TRUE(first.WaitUntilHeld());
+    const pid_t add = StartCli({AddTo(folder, "B-0001", "large.tpl")});
+    const pid_t reset = StartCli({ResetIn(folder)});
+    EXPECT_EQ(WaitForCli(add), 11);
+    EXPECT_EQ(WaitForCli(reset), 12);
+    first.LetGo();
+    EXPECT_EQ(ExitStatus(first.Finish()), 0);
+    EXPECT_EQ(TakeSnapshot(folder.Path()), expected);
+}
+
+// SIGINT, SIGTERM or SIGHUP in the middle of a large add: the add takes back
+// the part of its entry already written, and the signal then ends it as it
+// would any program. The next add starts on a line of its own.
+TEST(ConcurrentAdd, ASignalMidwayTakesTheEntryBack) {
+    const std::string large = EntryTemplate(3 << 20);
+    const std::string small = EntryTemplate(0);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ScratchFolder folder;
+        folder.Write("large.tpl", large);
+        folder.Write("small.tpl", small);
+        folder.Write("zarbel.dat", kHeader);
+        const FolderSnapshot before = TakeSnapshot(folder.Path());
+
+        HeldWriter add({AddTo(folder, "A-0001", "large.tpl")}, "entry-part-written", folder.Path().string() + ".held");
+        ASSERT_TRUE(add.WaitUntilHeld());
+        ASSERT_GT(folder.Read("zarbel.dat").size(), kHeader.size()) << "no part of the entry was written yet";
+        kill(add.Pid(), signal);
+        const int status = add.Finish();
+        EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
+        EXPECT_EQ(TakeSnapshot(folder.Path()), before);
+
+        ASSERT_EQ(RunCli({AddTo(folder, "S-0001", "small.tpl")}), 0);
+        EXPECT_EQ(folder.Read("zarbel.dat"), kHeader + Entry(small, "S-0001", "http://S-0001/"));
     }
 }
 

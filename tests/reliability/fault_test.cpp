@@ -1,12 +1,18 @@
 // Faults around an add or a reset: each is reported with its own result and
-// leaves every file of the folder exactly as it was.
+// leaves every file of the folder exactly as it was. Nothing may wait for
+// ever: every run is bounded, and one that runs too long fails.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +60,16 @@ struct FaultCase {
     std::string shellPrefix = {};
 };
 
+// A socket's name in the folder, as a server leaves it.
+void MakeSocket(const fs::path& path) {
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) std::abort();
+    close(server);
+}
+
 // A body that makes the entry far larger than the file-size limit below.
 std::string LargeTemplate() {
     std::string bytes = kTemplate;
@@ -69,9 +85,46 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
         return args;
     };
     const std::vector<FaultCase> cases = {
+        // Only regular files are templates and data files; nothing else is
+        // even opened for long, so none of these can hang or run without end.
         {"data file is /dev/full behind a link",
          [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "full.dat"); },
-         with({"--data", "full.dat", "--template", "t.tpl"}), false, 9},
+         with({"--data", "full.dat", "--template", "t.tpl"}), false, 6},
+        {"template is a pipe", [](const ScratchFolder& f) { mkfifo((f / "fifo.tpl").c_str(), 0644); },
+         with({"--data", "d.dat", "--template", "fifo.tpl"}), false, 5},
+        {"data file is a pipe", [](const ScratchFolder& f) { mkfifo((f / "fifo.dat").c_str(), 0644); },
+         with({"--data", "fifo.dat", "--template", "t.tpl"}), false, 6},
+        {"template is a socket", [](const ScratchFolder& f) { MakeSocket(f / "sock.tpl"); },
+         with({"--data", "d.dat", "--template", "sock.tpl"}), false, 5},
+        {"data file is a socket", [](const ScratchFolder& f) { MakeSocket(f / "sock.dat"); },
+         with({"--data", "sock.dat", "--template", "t.tpl"}), false, 6},
+        {"template is /dev/zero behind a link",
+         [](const ScratchFolder& f) { fs::create_symlink("/dev/zero", f / "zero.tpl"); },
+         with({"--data", "d.dat", "--template", "zero.tpl"}), false, 5},
+        {"default template is a pipe, range mode",
+         [](const ScratchFolder& f) { mkfifo((f / "default.tpl").c_str(), 0644); },
+         with({"--data", "d.dat", "--range", "a", "b"}), false, 5},
+        // It would read its own entry back and write it again without end.
+        {"template is the data file behind a link",
+         [](const ScratchFolder& f) { fs::create_symlink("d.dat", f / "self.tpl"); },
+         with({"--data", "d.dat", "--template", "self.tpl"}), false, 5},
+        {"template is the data file under a second name",
+         [](const ScratchFolder& f) { fs::create_hard_link(f / "d.dat", f / "self.tpl"); },
+         with({"--data", "d.dat", "--template", "self.tpl"}), false, 5},
+        {"data file is a link without target, template too short",
+         [](const ScratchFolder& f) { fs::create_symlink("gone.dat", f / "dangling.dat"); },
+         with({"--data", "dangling.dat", "--template", "six.tpl"}), false, 7},
+        {"data file is a link to a folder's missing file, write fails",
+         [](const ScratchFolder& f) {
+             fs::create_directory(f / "sub");
+             fs::create_symlink("sub/target.dat", f / "dangling.dat");
+             f.Write("big.tpl", LargeTemplate());
+         },
+         with({"--data", "dangling.dat", "--template", "big.tpl"}), false, 9, "trap '' XFSZ; ulimit -f 64;"},
+        // A file of the working folder is named, never reached by a path.
+        {"data file given as a path back into the folder",
+         [](const ScratchFolder&) {}, {}, false, 1},
+        {"data file given as an absolute path", [](const ScratchFolder&) {}, {}, false, 1},
         {"data file may not be written", [](const ScratchFolder&) {}, with({"--data", "d.dat", "--template", "t.tpl"}),
          true, 6},
         {"folder may not be written, data file missing", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0555); },
@@ -90,7 +143,7 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
          with({"--data", "new.dat", "--template", "six.tpl"}), false, 7},
         {"template has no seventh line, data file is /dev/full",
          [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "full.dat"); },
-         with({"--data", "full.dat", "--template", "six.tpl"}), false, 7},
+         with({"--data", "full.dat", "--template", "six.tpl"}), false, 6},
         // The entry is cut off by the limit partway through its one write.
         {"data file reaches the file-size limit midway",
          [](const ScratchFolder& f) { f.Write("big.tpl", LargeTemplate()); },
@@ -104,6 +157,18 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
          {"reset"}, true, 10},
         {"reset, zarbel.dat is /dev/full behind a link",
          [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "zarbel.dat"); }, {"reset"}, false, 10},
+        {"reset, zarbel.dat is a pipe", [](const ScratchFolder& f) { mkfifo((f / "zarbel.dat").c_str(), 0644); },
+         {"reset"}, false, 10},
+        // The header is written beside the file first, so the entries stay.
+        {"reset, file-size limit reached", [](const ScratchFolder& f) { f.Write("zarbel.dat", kDataFile); }, {"reset"},
+         false, 10, "trap '' XFSZ; ulimit -f 0;"},
+        {"reset through a link, file-size limit reached",
+         [](const ScratchFolder& f) {
+             fs::create_directory(f / "sub");
+             f.Write("sub/target.dat", kDataFile);
+             fs::create_symlink("sub/target.dat", f / "zarbel.dat");
+         },
+         {"reset"}, false, 10, "trap '' XFSZ; ulimit -f 0;"},
         {"list, folder may not be read", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0711); }, {"list"}, true, 0},
     };
     for (const FaultCase& c : cases) {
@@ -115,9 +180,119 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
         const FolderSnapshot before = TakeSnapshot(Folder().Path());
         std::vector<std::string> args = {"-C", Folder().Path().string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.args.empty()) {
+            const std::string path = std::string(c.fault).find("absolute") != std::string::npos
+                                         ? (Folder() / "d.dat").string()
+                                         : "../" + Folder().Path().filename().string() + "/d.dat";
+            args = with({"--data", path, "--template", "t.tpl"});
+            args.insert(args.begin(), {"-C", Folder().Path().string()});
+        }
         EXPECT_EQ(RunCli({args, c.asNobody, c.shellPrefix}), c.status);
         EXPECT_EQ(TakeSnapshot(Folder().Path()), before);
     }
+}
+
+// Characters that share their code page 932 form with another: the file
+// listed is the file written, in a folder whose own name holds one as well,
+// and no file appears under the other spelling.
+TEST(OddNames, TheListedFileIsTheFileWritten) {
+    const std::vector<std::string> characters = {"\u301C", "\u2014", "\u2212", "\u2016", "\u00A2",
+                                                 "\u00A3", "\u00AC", "\u00A5", "\u203E"};
+    const std::string entry = "<site>\r\nsite\r\nhttp://a/\r\n4\r\n5\r\n6\r\n7\r\n</site>\r\n";
+    for (const std::string& odd : characters) {
+        SCOPED_TRACE(odd);
+        ScratchFolder scratch;
+        const std::string folderName = "job" + odd + "2024";
+        const std::string dataName = "sites 2023" + odd + "2024.dat";
+        fs::create_directory(scratch / folderName);
+        scratch.Write(folderName + "/default.tpl", kTemplate);
+        scratch.Write(folderName + "/" + dataName, kDataFile);
+        FolderSnapshot expected = TakeSnapshot(scratch.Path());
+        const std::vector<std::string> inFolder = {"-C", (scratch / folderName).string()};
+        auto run = [&inFolder](std::vector<std::string> args) {
+            args.insert(args.begin(), inFolder.begin(), inFolder.end());
+            return RunCli({args});
+        };
+
+        // The list's defaults, then the name given as it stands on disk.
+        EXPECT_EQ(run({"add", "--name", "site", "--url", "http://a/"}), 0);
+        EXPECT_EQ(run({"add", "--name", "site", "--url", "http://a/", "--data", dataName, "--template", "default.tpl"}),
+                  0);
+        EXPECT_EQ(run({"reset"}), 0);
+        expected[folderName + "/" + dataName].content = kDataFile + entry + entry;
+        const FolderSnapshot after = TakeSnapshot(scratch.Path());
+        ASSERT_EQ(after.count(folderName + "/zarbel.dat"), 1u);
+        EXPECT_EQ(after.at(folderName + "/zarbel.dat").content, "QuelmarDat20\r\n0\r\n");
+        expected[folderName + "/zarbel.dat"] = after.at(folderName + "/zarbel.dat");
+        EXPECT_EQ(after, expected);
+    }
+}
+
+// Two entries with one code page 932 form, or none, for a name that has
+// several spellings: the name is not found, and nothing is made under a
+// spelling of the program's choosing.
+TEST(OddNames, ANameOfSeveralEntriesOrOfNoneIsNotFound) {
+    ScratchFolder folder;
+    folder.Write("default.tpl", kTemplate);
+    folder.Write("a\u301Cb.dat", kDataFile);
+    folder.Write("a\uFF5Eb.dat", kDataFile);
+    folder.Write("t\u2212.tpl", kTemplate);
+    folder.Write("t\uFF0D.tpl", kTemplate);
+    const FolderSnapshot before = TakeSnapshot(folder.Path());
+    const std::vector<std::string> add = {"-C", folder.Path().string(), "add", "--name", "site", "--url", "http://a/"};
+    auto with = [&add](std::vector<std::string> more) {
+        std::vector<std::string> args = add;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    EXPECT_EQ(RunCli({with({"--data", "a\u301Cb.dat", "--template", "default.tpl"})}), 6);
+    EXPECT_EQ(RunCli({with({"--data", "new\u301C.dat", "--template", "default.tpl"})}), 6);
+    EXPECT_EQ(RunCli({with({"--data", "new\u00A5.dat", "--template", "default.tpl"})}), 6);
+    EXPECT_EQ(RunCli({with({"--data", "a\u301Cb.dat", "--template", "t\u2212.tpl"})}), 5);
+    EXPECT_EQ(TakeSnapshot(folder.Path()), before);
+}
+
+// A reset on a full disk: the header cannot be written beside the file, and
+// the file keeps its entries.
+TEST(FullDisk, AResetThatCannotWriteKeepsTheEntries) {
+    ScratchFolder scratch;
+    const fs::path disk = scratch / "disk";
+    fs::create_directory(disk);
+    if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    scratch.Write("disk/zarbel.dat", kDataFile);
+    // Filled to the last page.
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string page(4096, 'f');
+        while (filler.write(page.data(), page.size()) && filler.flush()) {
+        }
+    }
+    const std::string byteByByte(1, 'f');
+    for (;;) {
+        std::ofstream more(disk / "filler", std::ios::binary | std::ios::app);
+        if (!more.write(byteByByte.data(), 1) || !more.flush()) break;
+    }
+    const FolderSnapshot before = TakeSnapshot(disk);
+    EXPECT_EQ(RunCli({{"-C", disk.string(), "reset"}}), 10);
+    EXPECT_EQ(TakeSnapshot(disk), before);
+}
+
+// A folder that takes no new file leaves no room to write beside
+// zarbel.dat; a zarbel.dat that may be written is then reset in place.
+TEST_F(FaultTest, AResetInAFolderThatTakesNoNewFileWritesInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "dropping to nobody needs root";
+    Folder().Write("zarbel.dat", kDataFile);
+    chmod((Folder() / "zarbel.dat").c_str(), 0666);
+    chmod(Folder().Path().c_str(), 0555);
+    FolderSnapshot expected = TakeSnapshot(Folder().Path());
+    expected["zarbel.dat"].content = "QuelmarDat20\r\n0\r\n";
+    EXPECT_EQ(RunCli({{"-C", Folder().Path().string(), "reset"}, true}), 0);
+    EXPECT_EQ(TakeSnapshot(Folder().Path()), expected);
 }
 
 // The window's way: the lists are made at start-up and the add comes later,

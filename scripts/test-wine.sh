@@ -20,7 +20,7 @@ echo "== zarbel-cli's process tests against zarbel-cli.exe under Wine"
 wrapper="$root/build-wine/zarbel-cli"
 printf '#!/bin/sh\nLC_ALL=ja_JP.UTF-8 exec %q %q "$@"\n' "$WINE_LOADER" "$root/build-windows/cli/zarbel-cli.exe" >"$wrapper"
 chmod +x "$wrapper"
-ZARBEL_CLI="$wrapper" ZARBEL_CLI_CODE_PAGE=932 build/tests/cli/zarbel_cli_tests --gtest_brief=1
+ZARBEL_CLI="$wrapper" ZARBEL_CLI_WINDOWS=1 build/tests/cli/zarbel_cli_tests --gtest_brief=1
 
 # A console shows zarbel-cli.exe's Japanese whatever its code page: 437 here,
 # where code page 932 bytes would come out garbled.

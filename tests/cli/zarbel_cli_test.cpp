@@ -22,23 +22,22 @@
 namespace zarbel {
 namespace {
 
-// ZARBEL_CLI names another program to run, such as zarbel-cli.exe under
-// Wine. ZARBEL_CLI_CODE_PAGE=932 says it prints code page 932 to pipes and
-// files and reads standard input in it, as Windows' zarbel-cli.exe does.
+// ZARBEL_CLI names another program to run. ZARBEL_CLI_WINDOWS=1 says it is
+// Windows' zarbel-cli.exe under Wine: it prints code page 932 to pipes and
+// files and reads standard input in it, and it sees the folder as Windows
+// does, with no pipes, devices or symbolic links of its own.
 const char* CliPath() {
     const char* other = std::getenv("ZARBEL_CLI");
     return other != nullptr && *other != '\0' ? other : ZARBEL_CLI_PATH;
 }
 
-bool SpeaksCodePage932() {
-    const char* codePage = std::getenv("ZARBEL_CLI_CODE_PAGE");
-    return codePage != nullptr && std::strcmp(codePage, "932") == 0;
+bool OnWindows() {
+    const char* windows = std::getenv("ZARBEL_CLI_WINDOWS");
+    return windows != nullptr && std::strcmp(windows, "1") == 0;
 }
 
 // A UTF-8 text as zarbel-cli writes and reads it on pipes and files.
-std::string CliText(const std::string& utf8) {
-    return SpeaksCodePage932() ? system::Utf8ToCp932(utf8).value() : utf8;
-}
+std::string CliText(const std::string& utf8) { return OnWindows() ? system::Utf8ToCp932(utf8).value() : utf8; }
 
 struct Outcome {
     int status = -1;
@@ -155,9 +154,11 @@ TEST_F(ZarbelCliTest, ListMarksTheDefaultChoices) {
     for (const char* name : {"b.dat", "zarbel.dat", "\xE8\xA1\xA8.dat", "QUELMAR.DAT", "a.tpl", "Default.tpl"})
         Write(name, "");
     // Only regular files are listed: no pipe, device or link without target.
-    mkfifo("pipe.dat", 0644);
-    std::filesystem::create_symlink("/dev/zero", "zero.tpl");
-    std::filesystem::create_symlink("gone.dat", "dangling.dat");
+    if (!OnWindows()) {
+        mkfifo("pipe.dat", 0644);
+        std::filesystem::create_symlink("/dev/zero", "zero.tpl");
+        std::filesystem::create_symlink("gone.dat", "dangling.dat");
+    }
     const Outcome list = RunCli({"list"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.out, CliText("data files:\n  b.dat\n  QUELMAR.DAT\n* zarbel.dat\n  \xE8\xA1\xA8.dat\n"
@@ -191,7 +192,7 @@ TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
         {{"propose", "-"}, "\xF0\x9F\x98\x80 http://a/", 1, ""},
     };
     for (const auto& c : cases) {
-        if (SpeaksCodePage932() && !system::Utf8ToCp932(c.input)) continue;
+        if (OnWindows() && !system::Utf8ToCp932(c.input)) continue;
         const Outcome outcome = RunCli(c.args, CliText(c.input));
         EXPECT_EQ(outcome.status, c.status) << c.args[1] << c.input;
         EXPECT_EQ(outcome.out, CliText(c.out)) << c.args[1] << c.input;
@@ -204,6 +205,7 @@ TEST_F(ZarbelCliTest, ProposeOutOfMemorySaysSo) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's own room exceeds the limit";
 #endif
+    if (OnWindows()) GTEST_SKIP() << "a limit on the address space stops Wine itself";
     std::string text(48u << 20, 'a');
     text += " http://a/\n";
     const Outcome outcome = RunCli({"propose", "-"}, text, {RLIMIT_AS, rlim_t{96} << 20});
@@ -280,19 +282,21 @@ TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
 
     // Through a link: the target gets the header and keeps its permissions;
     // the link stays a link.
-    std::remove("zarbel.dat");
-    std::filesystem::create_directory("sub");
-    Write("sub/target.dat", "old entries");
-    chmod("sub/target.dat", 0604);
-    std::filesystem::create_symlink("sub/target.dat", "zarbel.dat");
-    EXPECT_EQ(RunCli({"reset"}).status, 0);
-    EXPECT_TRUE(std::filesystem::is_symlink("zarbel.dat"));
-    EXPECT_EQ(Read("sub/target.dat"), "QuelmarDat20\r\n0\r\n");
-    struct stat info {};
-    ASSERT_EQ(stat("sub/target.dat", &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0604u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), std::filesystem::directory_iterator()), 1)
-        << "a file left beside the target";
+    if (!OnWindows()) {
+        std::remove("zarbel.dat");
+        std::filesystem::create_directory("sub");
+        Write("sub/target.dat", "old entries");
+        chmod("sub/target.dat", 0604);
+        std::filesystem::create_symlink("sub/target.dat", "zarbel.dat");
+        EXPECT_EQ(RunCli({"reset"}).status, 0);
+        EXPECT_TRUE(std::filesystem::is_symlink("zarbel.dat"));
+        EXPECT_EQ(Read("sub/target.dat"), "QuelmarDat20\r\n0\r\n");
+        struct stat info {};
+        ASSERT_EQ(stat("sub/target.dat", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0604u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), std::filesystem::directory_iterator()), 1)
+            << "a file left beside the target";
+    }
 
     std::remove("zarbel.dat");
     std::filesystem::create_directory("zarbel.dat");

@@ -10,8 +10,10 @@
 
 namespace zarbel::shell {
 
+using namespace vcl;
+
 void TfrmCreatefromClipBoard::FormCreate(TObject*) {
-    IconData.cbSize = sizeof(NOTIFYICONDATA);
+    IconData.cbSize = NOTIFYICONDATAA_V1_SIZE;
     IconData.hWnd = Handle();
     IconData.uID = 1;
     IconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

@@ -16,10 +16,11 @@ class TForm;
 
 class TApplication : public TComponent {
 public:
-    TApplication(int& argc, char** argv);
+    TApplication();
     ~TApplication() override;
 
-    // Starts the platform: the window system, the icon "MAINICON".
+    // Starts the platform: the window system, the icon "MAINICON". The
+    // command line is the system's: the program needs not hand it over.
     void Initialize();
     bool Initialized() const;
 
@@ -56,6 +57,8 @@ public:
 
     // A modal box owned by the application's window; a null caption gives
     // the system's default title. Returns the button pressed (IDOK, ...).
+    // Where <windows.h> renames it MessageBoxA, it does so in every file,
+    // since this header includes it there.
     int MessageBox(const char* text, const char* caption = nullptr, UINT flags = MB_OK);
 
     // The exception display: error icon, OK, the title as caption, and the
@@ -73,8 +76,6 @@ private:
     void FormCreated(TForm* form);
     void FormGone(TForm* form);
 
-    int& argc_;
-    char** argv_;
     std::string title_;
     bool showMainForm_ = true;
     bool terminated_ = false;
@@ -90,7 +91,7 @@ extern TApplication* Application;
 // global Application, and at its end runs the application's shutdown.
 class ApplicationScope {
 public:
-    ApplicationScope(int& argc, char** argv);
+    ApplicationScope();
     ~ApplicationScope();
     ApplicationScope(const ApplicationScope&) = delete;
     ApplicationScope& operator=(const ApplicationScope&) = delete;

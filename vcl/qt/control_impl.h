@@ -9,6 +9,10 @@
 
 namespace vcl {
 
+class TButton;
+class TForm;
+class TRadioButton;
+
 class ControlImpl {
 public:
     ControlImpl(TControl* control, QWidget* widget);
@@ -19,18 +23,25 @@ public:
     TControl* control;
     // Gone when Qt deleted it with its parent first.
     QPointer<QWidget> widget;
-    // Static texts and group boxes never take the focus.
-    bool focusable = true;
 };
 
 namespace qt {
 
+// The widget of each kind of control.
+QWidget* NewButtonWidget(TButton* button);
+QWidget* NewEditWidget();
+QWidget* NewComboBoxWidget();
+QWidget* NewGroupBoxWidget();
+QWidget* NewStaticTextWidget();
+QWidget* NewRadioButtonWidget(TRadioButton* radio);
+QWidget* NewFormWidget(TForm* form);
+
 // The control a widget stands for, or null.
 TControl* ControlOf(const QWidget* widget);
+QWidget* WidgetOf(const TControl* control);
 
 // Handles: numbers given to windows when first asked for.
 HWND NewHandle(TWinControl* control);
-void ReleaseHandle(HWND handle);
 TWinControl* WindowOfHandle(HWND handle);
 // The application's own window.
 HWND ApplicationHandle();

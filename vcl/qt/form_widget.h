@@ -18,8 +18,6 @@ public:
     // Set while the program itself minimises the window, so that it is not
     // taken for the user's minimise command.
     bool minimisingByProgram = false;
-    bool centred = false;
-    bool centreAtFirstShow = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,6 +10,7 @@
 #include <shellapi.h>
 
 namespace vcl {
+using ::NOTIFYICONDATA;
 using ::NOTIFYICONDATAA;
 using ::Shell_NotifyIconA;
 }  // namespace vcl

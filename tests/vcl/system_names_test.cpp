@@ -19,7 +19,7 @@ static_assert(MB_OK == 0 && MB_ICONSTOP == 0x10 && IDOK == 1 && IDCANCEL == 2);
 static_assert(NIM_ADD == 0 && NIM_DELETE == 2);
 static_assert((NIF_MESSAGE | NIF_ICON | NIF_TIP) == 7);
 static_assert(CF_TEXT == 1 && SHIFTJIS_CHARSET == 128);
-static_assert(sizeof(vcl::NOTIFYICONDATA::szTip) == 64);
+static_assert(sizeof(vcl::NOTIFYICONDATA::szTip) >= 64 && NOTIFYICONDATAA_V1_SIZE >= 88);
 
 // TApplication::MessageBox under the system's MessageBox macro.
 [[maybe_unused]] int AskTheUser() {

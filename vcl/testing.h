@@ -34,6 +34,10 @@ struct MessageBoxCall {
 // MessageBox returns. An empty hook restores the real boxes.
 void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
 
+// Whether the application's icon is the program's resource "MAINICON",
+// not the system's stock picture.
+bool MainIconFromResource();
+
 // Keys and the mouse, as the user gives them.
 enum Shift : unsigned { NoShift = 0, WithShift = 1, WithAlt = 2 };
 // A key (VK_TAB, VK_RETURN, VK_ESCAPE, or an upper-case letter) pressed and

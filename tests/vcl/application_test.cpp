@@ -48,8 +48,9 @@ TEST(Application, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {
     EXPECT_EQ(boxes.calls[0].Flags, MB_OK | MB_ICONSTOP);
 }
 
-TEST(Application, IconIsAlwaysThere) {
+TEST(Application, IconIsTheProgramsOwnResource) {
     EXPECT_NE(Application->Icon(), HICON{});
+    EXPECT_TRUE(testing::MainIconFromResource());
 }
 
 // Run is used once per process: Terminate is final.

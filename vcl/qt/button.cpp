@@ -18,7 +18,7 @@ QWidget* NewButtonWidget(TButton* button) {
 
 namespace native {
 void SetDefault(ControlImpl& button, bool isDefault) {
-    if (auto* widget = static_cast<QPushButton*>(button.widget.data())) widget->setDefault(isDefault);
+    if (auto* widget = qt::WidgetAs<QPushButton>(button)) widget->setDefault(isDefault);
 }
 }  // namespace native
 

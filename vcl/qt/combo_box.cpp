@@ -6,12 +6,6 @@
 
 namespace vcl {
 
-namespace {
-QComboBox* ComboOf(const ControlImpl& combo) {
-    return static_cast<QComboBox*>(combo.widget.data());
-}
-}  // namespace
-
 namespace qt {
 QWidget* NewComboBoxWidget() {
     auto* widget = new QComboBox;
@@ -23,7 +17,7 @@ QWidget* NewComboBoxWidget() {
 namespace native {
 
 int AddItem(ControlImpl& combo, const std::string& text) {
-    QComboBox* widget = ComboOf(combo);
+    QComboBox* widget = qt::WidgetAs<QComboBox>(combo);
     if (!widget) return -1;
     const int selected = widget->currentIndex();
     widget->addItem(qt::ToQt(text));
@@ -32,30 +26,30 @@ int AddItem(ControlImpl& combo, const std::string& text) {
 }
 
 void ClearItems(ControlImpl& combo) {
-    if (QComboBox* widget = ComboOf(combo)) widget->clear();
+    if (QComboBox* widget = qt::WidgetAs<QComboBox>(combo)) widget->clear();
 }
 
 int ItemCount(const ControlImpl& combo) {
-    const QComboBox* widget = ComboOf(combo);
+    const QComboBox* widget = qt::WidgetAs<QComboBox>(combo);
     return widget ? widget->count() : 0;
 }
 
 std::string ItemText(const ControlImpl& combo, int index) {
-    const QComboBox* widget = ComboOf(combo);
+    const QComboBox* widget = qt::WidgetAs<QComboBox>(combo);
     return widget ? qt::FromQt(widget->itemText(index)) : std::string();
 }
 
 int ItemIndex(const ControlImpl& combo) {
-    const QComboBox* widget = ComboOf(combo);
+    const QComboBox* widget = qt::WidgetAs<QComboBox>(combo);
     return widget ? widget->currentIndex() : -1;
 }
 
 void SetItemIndex(ControlImpl& combo, int index) {
-    if (QComboBox* widget = ComboOf(combo)) widget->setCurrentIndex(index);
+    if (QComboBox* widget = qt::WidgetAs<QComboBox>(combo)) widget->setCurrentIndex(index);
 }
 
 void SetEditable(ControlImpl& combo, bool editable) {
-    if (QComboBox* widget = ComboOf(combo)) widget->setEditable(editable);
+    if (QComboBox* widget = qt::WidgetAs<QComboBox>(combo)) widget->setEditable(editable);
 }
 
 }  // namespace native

@@ -36,6 +36,12 @@ QWidget* NewStaticTextWidget();
 QWidget* NewRadioButtonWidget(TRadioButton* radio);
 QWidget* NewFormWidget(TForm* form);
 
+// The widget of a control of a known kind.
+template <class Widget>
+Widget* WidgetAs(const ControlImpl& impl) {
+    return static_cast<Widget*>(impl.widget.data());
+}
+
 // The control a widget stands for, or null.
 TControl* ControlOf(const QWidget* widget);
 QWidget* WidgetOf(const TControl* control);

@@ -27,10 +27,6 @@ protected:
     }
 };
 
-QLineEdit* LineEditOf(const ControlImpl& edit) {
-    return static_cast<QLineEdit*>(edit.widget.data());
-}
-
 }  // namespace
 
 namespace qt {
@@ -44,22 +40,22 @@ QWidget* NewEditWidget() {
 namespace native {
 
 void SelectAll(ControlImpl& edit) {
-    if (auto* widget = LineEditOf(edit)) widget->selectAll();
+    if (auto* widget = qt::WidgetAs<QLineEdit>(edit)) widget->selectAll();
 }
 
 int SelStart(const ControlImpl& edit) {
-    const auto* widget = LineEditOf(edit);
+    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
     if (!widget) return 0;
     return widget->hasSelectedText() ? widget->selectionStart() : widget->cursorPosition();
 }
 
 int SelLength(const ControlImpl& edit) {
-    const auto* widget = LineEditOf(edit);
+    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
     return widget ? static_cast<int>(widget->selectedText().size()) : 0;
 }
 
 std::string SelText(const ControlImpl& edit) {
-    const auto* widget = LineEditOf(edit);
+    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
     return widget ? qt::FromQt(widget->selectedText()) : std::string();
 }
 

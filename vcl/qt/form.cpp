@@ -54,18 +54,12 @@ QWidget* NewFormWidget(TForm* form) {
 
 namespace native {
 
-namespace {
-qt::FormWidget* WidgetOf(const ControlImpl& form) {
-    return static_cast<qt::FormWidget*>(form.widget.data());
-}
-}  // namespace
-
 void SetClientSize(ControlImpl& form, int width, int height) {
-    if (auto* widget = WidgetOf(form)) widget->setFixedSize(qt::Scaled(width), qt::Scaled(height));
+    if (auto* widget = qt::WidgetAs<qt::FormWidget>(form)) widget->setFixedSize(qt::Scaled(width), qt::Scaled(height));
 }
 
 void SetResizable(ControlImpl& form, bool resizable) {
-    auto* widget = WidgetOf(form);
+    auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     const TControl* control = form.control;
     if (!resizable)
@@ -75,7 +69,7 @@ void SetResizable(ControlImpl& form, bool resizable) {
 }
 
 void SetBorderIcons(ControlImpl& form, unsigned icons) {
-    auto* widget = WidgetOf(form);
+    auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -85,7 +79,7 @@ void SetBorderIcons(ControlImpl& form, unsigned icons) {
 }
 
 void ShowForm(ControlImpl& form, const std::string& taskbarText) {
-    auto* widget = WidgetOf(form);
+    auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->setWindowIconText(qt::ToQt(taskbarText));
     widget->show();
@@ -94,7 +88,7 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
 }
 
 void BringToFront(ControlImpl& form) {
-    auto* widget = WidgetOf(form);
+    auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     if (widget->isMinimized()) widget->showNormal();
     widget->raise();
@@ -102,7 +96,7 @@ void BringToFront(ControlImpl& form) {
 }
 
 void CentreOnScreen(ControlImpl& form) {
-    auto* widget = WidgetOf(form);
+    auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!widget || !screen) return;
     const QRect area = screen->geometry();
@@ -115,7 +109,7 @@ void CentreOnScreen(ControlImpl& form) {
 }
 
 void HideForm(ControlImpl& form) {
-    auto* widget = WidgetOf(form);
+    auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->hide();
     if (widget->windowState() & Qt::WindowMinimized)
@@ -123,12 +117,12 @@ void HideForm(ControlImpl& form) {
 }
 
 bool Minimized(const ControlImpl& form) {
-    const auto* widget = WidgetOf(form);
+    const auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     return widget && widget->isMinimized();
 }
 
 void MinimizeForm(ControlImpl& form) {
-    auto* widget = WidgetOf(form);
+    auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget || widget->isMinimized()) return;
     widget->minimisingByProgram = true;
     widget->showMinimized();
@@ -136,12 +130,12 @@ void MinimizeForm(ControlImpl& form) {
 }
 
 void RestoreForm(ControlImpl& form) {
-    if (auto* widget = WidgetOf(form)) widget->showNormal();
+    if (auto* widget = qt::WidgetAs<qt::FormWidget>(form)) widget->showNormal();
 }
 
 TPoint WindowOrigin(const ControlImpl& form) {
     TPoint point;
-    if (const auto* widget = WidgetOf(form)) {
+    if (const auto* widget = qt::WidgetAs<qt::FormWidget>(form)) {
         const QRect frame = widget->frameGeometry();
         point.x = frame.x();
         point.y = frame.y();
@@ -150,7 +144,7 @@ TPoint WindowOrigin(const ControlImpl& form) {
 }
 
 TWinControl* FocusedControl(const ControlImpl& form) {
-    const auto* widget = WidgetOf(form);
+    const auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return nullptr;
     return dynamic_cast<TWinControl*>(qt::ControlOf(widget->focusWidget()));
 }

@@ -5,12 +5,6 @@
 
 namespace vcl {
 
-namespace {
-QRadioButton* RadioOf(const ControlImpl& radio) {
-    return static_cast<QRadioButton*>(radio.widget.data());
-}
-}  // namespace
-
 namespace qt {
 QWidget* NewRadioButtonWidget(TRadioButton* radio) {
     // Qt groups the auto-exclusive buttons of one parent widget, as the
@@ -26,12 +20,12 @@ QWidget* NewRadioButtonWidget(TRadioButton* radio) {
 namespace native {
 
 bool Checked(const ControlImpl& radio) {
-    const auto* widget = RadioOf(radio);
+    const auto* widget = qt::WidgetAs<QRadioButton>(radio);
     return widget && widget->isChecked();
 }
 
 void SetChecked(ControlImpl& radio, bool checked) {
-    auto* widget = RadioOf(radio);
+    auto* widget = qt::WidgetAs<QRadioButton>(radio);
     if (!widget) return;
     if (checked) {
         widget->setChecked(true);

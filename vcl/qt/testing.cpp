@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontInfo>
 #include <QMenu>
 #include <QScreen>
@@ -47,6 +48,10 @@ TRect FromQt(const QRect& rect) {
 }
 
 }  // namespace
+
+bool MainIconFromResource() {
+    return QFile::exists(QStringLiteral(":/MAINICON"));
+}
 
 void PressKey(TWinControl* control, WORD key, unsigned shift) {
     if (QWidget* widget = qt::WidgetOf(control)) QTest::keyClick(widget, QtKey(key), QtModifiers(shift));

@@ -39,10 +39,6 @@ void TApplication::Initialize() {
     }
 }
 
-bool TApplication::Initialized() const {
-    return native::Initialized();
-}
-
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
 }

@@ -22,7 +22,6 @@ public:
     // Starts the platform: the window system, the icon "MAINICON". The
     // command line is the system's: the program needs not hand it over.
     void Initialize();
-    bool Initialized() const;
 
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/command_line_split.h"
 #include "shell/main_form.h"
 #include "shell/start_up.h"
 #include "vcl/testing.h"
@@ -51,8 +52,8 @@ void Act(const std::string& action) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const std::string action = argv[1];
-    // The program's own first argument: what follows ACTION.
-    const std::string firstArgument = argc > 2 ? argv[2] : "";
+    // The program's own arguments: what follows ACTION.
+    const std::string firstArgument = FirstArgument(argc - 1, argv + 1);
 
     vcl::ApplicationScope scope;
     vcl::testing::SetNotifyIconObserver([](vcl::DWORD message, const vcl::NOTIFYICONDATA& data) {

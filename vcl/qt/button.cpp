@@ -7,11 +7,11 @@
 namespace vcl {
 
 namespace qt {
-QWidget* NewButtonWidget(TButton* button) {
+QWidget* NewButtonWidget(TControl* button) {
     auto* widget = new QPushButton;
     // A focused button takes Enter itself, as on the system's dialogs.
     widget->setAutoDefault(true);
-    QObject::connect(widget, &QPushButton::clicked, widget, [button] { events::ButtonClicked(button); });
+    QObject::connect(widget, &QPushButton::clicked, widget, [button] { events::ButtonClicked(static_cast<TButton*>(button)); });
     return widget;
 }
 }  // namespace qt

@@ -3,10 +3,7 @@
 #include <QHash>
 #include <unordered_map>
 
-#include "vcl/button.h"
-#include "vcl/form.h"
 #include "vcl/native.h"
-#include "vcl/radio_button.h"
 
 namespace vcl {
 
@@ -42,13 +39,13 @@ namespace native {
 ControlImpl* CreateControl(TControl* control, NativeKind kind) {
     QWidget* widget = nullptr;
     switch (kind) {
-        case NativeKind::Form: widget = qt::NewFormWidget(static_cast<TForm*>(control)); break;
-        case NativeKind::Button: widget = qt::NewButtonWidget(static_cast<TButton*>(control)); break;
+        case NativeKind::Form: widget = qt::NewFormWidget(control); break;
+        case NativeKind::Button: widget = qt::NewButtonWidget(control); break;
         case NativeKind::Edit: widget = qt::NewEditWidget(); break;
         case NativeKind::ComboBox: widget = qt::NewComboBoxWidget(); break;
         case NativeKind::GroupBox: widget = qt::NewGroupBoxWidget(); break;
         case NativeKind::StaticText: widget = qt::NewStaticTextWidget(); break;
-        case NativeKind::RadioButton: widget = qt::NewRadioButtonWidget(static_cast<TRadioButton*>(control)); break;
+        case NativeKind::RadioButton: widget = qt::NewRadioButtonWidget(control); break;
     }
     return new ControlImpl(control, widget);
 }

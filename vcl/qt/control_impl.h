@@ -9,10 +9,6 @@
 
 namespace vcl {
 
-class TButton;
-class TForm;
-class TRadioButton;
-
 class ControlImpl {
 public:
     ControlImpl(TControl* control, QWidget* widget);
@@ -27,14 +23,15 @@ public:
 
 namespace qt {
 
-// The widget of each kind of control.
-QWidget* NewButtonWidget(TButton* button);
+// The widget of each kind of control. The control is still being
+// constructed: it is taken for its class only when its events come.
+QWidget* NewButtonWidget(TControl* button);
 QWidget* NewEditWidget();
 QWidget* NewComboBoxWidget();
 QWidget* NewGroupBoxWidget();
 QWidget* NewStaticTextWidget();
-QWidget* NewRadioButtonWidget(TRadioButton* radio);
-QWidget* NewFormWidget(TForm* form);
+QWidget* NewRadioButtonWidget(TControl* radio);
+QWidget* NewFormWidget(TControl* form);
 
 // The widget of a control of a known kind.
 template <class Widget>

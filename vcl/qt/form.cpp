@@ -16,15 +16,19 @@ namespace vcl {
 
 namespace qt {
 
-FormWidget::FormWidget(TForm* form) : QWidget(nullptr), form_(form) {
+FormWidget::FormWidget(TControl* form) : QWidget(nullptr), form_(form) {
     setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+TForm* FormWidget::Form() const {
+    return static_cast<TForm*>(form_);
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
     // The title bar's close reaches the form as its system command; the
     // form decides what closing means.
     event->ignore();
-    events::CloseRequested(form_);
+    events::CloseRequested(Form());
 }
 
 void FormWidget::changeEvent(QEvent* event) {
@@ -36,17 +40,17 @@ void FormWidget::changeEvent(QEvent* event) {
     if (!minimisedNow || minimisedBefore || minimisingByProgram) return;
     // The window system has minimised the window already; the command
     // follows once this event is done.
-    TForm* form = form_;
+    TForm* form = Form();
     QTimer::singleShot(0, this, [form] { events::MinimizedByUser(form); });
 }
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {
     // Reached here: the focused control did not take Enter itself.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && events::EnterPressed(form_)) return;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && events::EnterPressed(Form())) return;
     QWidget::keyPressEvent(event);
 }
 
-QWidget* NewFormWidget(TForm* form) {
+QWidget* NewFormWidget(TControl* form) {
     return new FormWidget(form);
 }
 

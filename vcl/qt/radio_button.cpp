@@ -1,18 +1,19 @@
 #include <QRadioButton>
 
 #include "vcl/native.h"
+#include "vcl/radio_button.h"
 #include "vcl/qt/control_impl.h"
 
 namespace vcl {
 
 namespace qt {
-QWidget* NewRadioButtonWidget(TRadioButton* radio) {
+QWidget* NewRadioButtonWidget(TControl* radio) {
     // Qt groups the auto-exclusive buttons of one parent widget, as the
     // system groups the radio buttons of one parent.
     auto* widget = new QRadioButton;
     widget->setAutoExclusive(true);
     QObject::connect(widget, &QRadioButton::toggled, widget,
-                     [radio](bool checked) { events::RadioButtonToggled(radio, checked); });
+                     [radio](bool checked) { events::RadioButtonToggled(static_cast<TRadioButton*>(radio), checked); });
     return widget;
 }
 }  // namespace qt

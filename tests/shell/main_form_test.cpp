@@ -72,6 +72,21 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheirOrderAndOnlyButtonsHaveHints) {
     EXPECT_FALSE(form.Button1->Default());
 }
 
+TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTheirParents) {
+    auto& form = Form();
+    form.Show();
+    EXPECT_EQ(vcl::testing::LayoutRecord(form),
+              "form 282 360\n"
+              "StaticText3 16 152 130 16\nComboBox1 24 168 249 20\nButton2 120 328 73 25\nButton3 200 328 73 25\n"
+              "GroupBox1 8 8 265 129\nStaticText1 8 24 76 16\nEdit1 8 40 241 20\nEdit2 8 85 241 20\n"
+              "StaticText2 8 68 150 16\nButton1 24 328 73 25\nGroupBox2 16 200 257 121\nComboBox2 24 37 217 20\n"
+              "RadioButton1 8 16 169 17\nRadioButton2 8 64 153 17\nEdit3 24 85 97 20\nEdit4 144 85 97 20\n"
+              "StaticText4 128 88 16 16\n");
+    EXPECT_EQ(form.Edit1->Parent(), form.GroupBox1);
+    EXPECT_EQ(form.ComboBox2->Parent(), form.GroupBox2);
+    EXPECT_EQ(form.PopupMenu1->Items(2), form.mnuExit1);
+}
+
 struct ShowCase {
     const char* name;
     std::optional<std::string> clipboard;

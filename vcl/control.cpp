@@ -126,7 +126,9 @@ void TControl::Dispatch(TMessage& message) {
     DefaultHandler(message);
 }
 
-void TControl::DefaultHandler(TMessage&) {}
+void TControl::DefaultHandler(TMessage& message) {
+    native::DefaultHandler(*impl_, message);
+}
 
 // ---------------------------------------------------------------------------
 

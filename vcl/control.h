@@ -73,7 +73,8 @@ public:
     // Sends a message to the control's Dispatch and returns its Result.
     LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual void Dispatch(TMessage& message);
-    // What happens to a message that no handler takes: nothing.
+    // What happens to a message that no handler takes: the window system's
+    // own handling.
     virtual void DefaultHandler(TMessage& message);
 
     ControlImpl& Impl() const { return *impl_; }

@@ -57,6 +57,8 @@ bool Showing(const ControlImpl& impl);
 void SetEnabled(ControlImpl& impl, bool enabled);
 void SetToolTip(ControlImpl& impl, const std::string& tip);
 void SetFont(ControlImpl& impl, const TFont& font);
+// The window system's own handling of a message no handler took.
+void DefaultHandler(ControlImpl& impl, TMessage& message);
 
 // Controls that hold others and take the focus.
 HWND NewHandle(ControlImpl& impl, TWinControl* control);  // creates the system window

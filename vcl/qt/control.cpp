@@ -102,6 +102,11 @@ void SetFont(ControlImpl& impl, const TFont& font) {
     widget->setPalette(palette);
 }
 
+void DefaultHandler(ControlImpl&, TMessage&) {
+    // Qt's widgets handle their events themselves: nothing reaches here
+    // that Qt has not acted on already.
+}
+
 void SetFocus(ControlImpl& impl) {
     if (impl.widget) impl.widget->setFocus(Qt::OtherFocusReason);
 }

@@ -104,7 +104,6 @@ public:
     // The system handle; asking for it creates the system window, which
     // stays hidden until shown.
     HWND Handle();
-    bool HandleAllocated() const { return handle_ != 0; }
 
     virtual void SetFocus();
     bool Focused() const;

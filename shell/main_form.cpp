@@ -54,10 +54,17 @@ void TfrmCreatefromClipBoard::FormShow(TObject*) {
 }
 
 void TfrmCreatefromClipBoard::Button1Click(TObject*) {
-    if (ResetDataFile(WorkFolder))
-        Application->MessageBox(std::string(ResetDoneMessage).c_str(), InformationTitle, MB_OK);
-    else
-        Application->MessageBox(std::string(ResetFailedMessage).c_str(), nullptr, MB_OK);
+    switch (ResetOwnDataFile(WorkFolder)) {
+        case ResetResult::Reset:
+            Application->MessageBox(std::string(ResetDoneMessage).c_str(), InformationTitle, MB_OK);
+            break;
+        case ResetResult::Busy:
+            Application->MessageBox(std::string(ResetBusyMessage).c_str(), nullptr, MB_OK);
+            break;
+        case ResetResult::NotWritten:
+            Application->MessageBox(std::string(ResetFailedMessage).c_str(), nullptr, MB_OK);
+            break;
+    }
 }
 
 void TfrmCreatefromClipBoard::Button2Click(TObject*) {

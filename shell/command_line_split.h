@@ -14,6 +14,10 @@ namespace zarbel::shell {
 // an empty "" pair in front of a token is skipped. A zero byte ends the line.
 std::vector<std::string> SplitCommandLine(std::string_view raw);
 
+// The program's first argument ("" when there is none): on Windows from the
+// system's command line, split as above; elsewhere argv[1].
+std::string FirstArgument(int argc, char** argv);
+
 // True when the first argument, with only A to Z lowered, is exactly "/m".
 bool ShowsWindowAtStart(std::string_view firstArgument);
 

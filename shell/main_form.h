@@ -9,61 +9,55 @@
 
 namespace zarbel::shell {
 
-using namespace vcl;
-
 // The icon's callback message.
-inline constexpr UINT WM_ICONNOTIFY = WM_USER + 1;
+inline constexpr vcl::UINT WM_ICONNOTIFY = WM_USER + 1;
 
-class TfrmCreatefromClipBoard : public TForm {
+class TfrmCreatefromClipBoard : public vcl::TForm {
 public:
-    TGroupBox* GroupBox1 = nullptr;
-    TButton* Button2 = nullptr;
-    TButton* Button3 = nullptr;
-    TEdit* Edit1 = nullptr;
-    TEdit* Edit2 = nullptr;
-    TStaticText* StaticText1 = nullptr;
-    TStaticText* StaticText2 = nullptr;
-    TStaticText* StaticText3 = nullptr;
-    TComboBox* ComboBox1 = nullptr;
-    TPopupMenu* PopupMenu1 = nullptr;
-    TMenuItem* mnuExit1 = nullptr;
-    TMenuItem* mnuQuelmar = nullptr;
-    TMenuItem* N1 = nullptr;
-    TButton* Button1 = nullptr;
-    TGroupBox* GroupBox2 = nullptr;
-    TComboBox* ComboBox2 = nullptr;
-    TRadioButton* RadioButton1 = nullptr;
-    TRadioButton* RadioButton2 = nullptr;
-    TEdit* Edit3 = nullptr;
-    TEdit* Edit4 = nullptr;
-    TStaticText* StaticText4 = nullptr;
+    vcl::TGroupBox* GroupBox1 = nullptr;
+    vcl::TButton* Button2 = nullptr;
+    vcl::TButton* Button3 = nullptr;
+    vcl::TEdit* Edit1 = nullptr;
+    vcl::TEdit* Edit2 = nullptr;
+    vcl::TStaticText* StaticText1 = nullptr;
+    vcl::TStaticText* StaticText2 = nullptr;
+    vcl::TStaticText* StaticText3 = nullptr;
+    vcl::TComboBox* ComboBox1 = nullptr;
+    vcl::TPopupMenu* PopupMenu1 = nullptr;
+    vcl::TMenuItem* mnuExit1 = nullptr;
+    vcl::TMenuItem* mnuQuelmar = nullptr;
+    vcl::TMenuItem* N1 = nullptr;
+    vcl::TButton* Button1 = nullptr;
+    vcl::TGroupBox* GroupBox2 = nullptr;
+    vcl::TComboBox* ComboBox2 = nullptr;
+    vcl::TRadioButton* RadioButton1 = nullptr;
+    vcl::TRadioButton* RadioButton2 = nullptr;
+    vcl::TEdit* Edit3 = nullptr;
+    vcl::TEdit* Edit4 = nullptr;
+    vcl::TStaticText* StaticText4 = nullptr;
     std::string WorkFolder;
-    NOTIFYICONDATA IconData;
+    vcl::NOTIFYICONDATA IconData{};
 
-    explicit TfrmCreatefromClipBoard(TComponent* Owner);
+    explicit TfrmCreatefromClipBoard(vcl::TComponent* Owner);
     ~TfrmCreatefromClipBoard() override;
 
-    void FormCreate(TObject* Sender);
-    void FormShow(TObject* Sender);
-    void FormDestroy(TObject* Sender);
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
-    void Button3Click(TObject* Sender);
-    void mnuQuelmarClick(TObject* Sender);
-    void mnuExit1Click(TObject* Sender);
+    void FormCreate(vcl::TObject* Sender);
+    void FormShow(vcl::TObject* Sender);
+    void FormDestroy(vcl::TObject* Sender);
+    void Button1Click(vcl::TObject* Sender);
+    void Button2Click(vcl::TObject* Sender);
+    void Button3Click(vcl::TObject* Sender);
+    void mnuQuelmarClick(vcl::TObject* Sender);
+    void mnuExit1Click(vcl::TObject* Sender);
 
     // Back to the notification area: the window and the taskbar entry go.
     void HideToIcon();
 
-    void Dispatch(TMessage& Message) override;
+    void Dispatch(vcl::TMessage& Message) override;
 
 protected:
-    void WMSysCommand(TMessage& Message);
-    void WMIconNotify(TMessage& Message);
-
-private:
-    void BuildFromLayout();
-    void BindHandler(TComponent* component, const std::string& handler);
+    void WMSysCommand(vcl::TMessage& Message);
+    void WMIconNotify(vcl::TMessage& Message);
 };
 
 extern TfrmCreatefromClipBoard* frmCreatefromClipBoard;

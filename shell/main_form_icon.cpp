@@ -10,15 +10,19 @@
 
 namespace zarbel::shell {
 
+using namespace vcl;
+
 void TfrmCreatefromClipBoard::FormCreate(TObject*) {
-    IconData.cbSize = sizeof(NOTIFYICONDATA);
+    IconData.cbSize = NOTIFYICONDATAA_V1_SIZE;
     IconData.hWnd = Handle();
     IconData.uID = 1;
     IconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     IconData.uCallbackMessage = WM_ICONNOTIFY;
     IconData.hIcon = Application->Icon();
     const std::string& title = Application->Title();
-    const std::size_t length = std::min(title.size(), sizeof IconData.szTip - 1);
+    // The first version's tip: 64 bytes with its zero byte, also where the
+    // system's record has room for more.
+    const std::size_t length = std::min<std::size_t>(title.size(), 64 - 1);
     std::memcpy(IconData.szTip, title.data(), length);
     IconData.szTip[length] = '\0';
     Shell_NotifyIconA(NIM_ADD, &IconData);

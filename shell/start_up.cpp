@@ -8,19 +8,21 @@
 
 namespace zarbel::shell {
 
+using vcl::Application;
+
 void StartUp(const std::string& firstArgument) {
     Application->Initialize();
     Application->SetTitle(ApplicationTitle);
     // Without a notification area a hidden window could never be reached:
     // then it shows at start whatever the command line says.
-    if (!ShowsWindowAtStart(firstArgument) && NotifyAreaAvailable()) Application->SetShowMainForm(false);
+    if (!ShowsWindowAtStart(firstArgument) && vcl::NotifyAreaAvailable()) Application->SetShowMainForm(false);
     Application->CreateForm(&frmCreatefromClipBoard);
 }
 
-int RunProgram(int argc, char** argv) {
-    ApplicationScope scope(argc, argv);
+int RunProgram(const std::string& firstArgument) {
+    vcl::ApplicationScope scope;
     try {
-        StartUp(argc > 1 ? argv[1] : "");
+        StartUp(firstArgument);
         Application->Run();
     } catch (const std::exception& error) {
         Application->ShowException(error);

@@ -10,6 +10,6 @@ namespace zarbel::shell {
 void StartUp(const std::string& firstArgument);
 
 // The whole program: start-up, the message loop, the shutdown; always 0.
-int RunProgram(int argc, char** argv);
+int RunProgram(const std::string& firstArgument);
 
 }  // namespace zarbel::shell

@@ -16,12 +16,12 @@ class TForm;
 
 class TApplication : public TComponent {
 public:
-    TApplication(int& argc, char** argv);
+    TApplication();
     ~TApplication() override;
 
-    // Starts the platform: the window system, the icon "MAINICON".
+    // Starts the platform: the window system, the icon "MAINICON". The
+    // command line is the system's: the program needs not hand it over.
     void Initialize();
-    bool Initialized() const;
 
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
@@ -56,6 +56,8 @@ public:
 
     // A modal box owned by the application's window; a null caption gives
     // the system's default title. Returns the button pressed (IDOK, ...).
+    // Where <windows.h> renames it MessageBoxA, it does so in every file,
+    // since this header includes it there.
     int MessageBox(const char* text, const char* caption = nullptr, UINT flags = MB_OK);
 
     // The exception display: error icon, OK, the title as caption, and the
@@ -73,8 +75,6 @@ private:
     void FormCreated(TForm* form);
     void FormGone(TForm* form);
 
-    int& argc_;
-    char** argv_;
     std::string title_;
     bool showMainForm_ = true;
     bool terminated_ = false;
@@ -90,7 +90,7 @@ extern TApplication* Application;
 // global Application, and at its end runs the application's shutdown.
 class ApplicationScope {
 public:
-    ApplicationScope(int& argc, char** argv);
+    ApplicationScope();
     ~ApplicationScope();
     ApplicationScope(const ApplicationScope&) = delete;
     ApplicationScope& operator=(const ApplicationScope&) = delete;

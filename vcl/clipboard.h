@@ -6,9 +6,11 @@
 
 #include "vcl/win_types.h"
 
-namespace vcl {
+#ifndef _WIN32
+#define CF_TEXT 1
+#endif
 
-inline constexpr UINT CF_TEXT = 1;
+namespace vcl {
 
 class TClipboard {
 public:

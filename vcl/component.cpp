@@ -18,12 +18,6 @@ TComponent::~TComponent() {
     if (owner_) owner_->Remove(this);
 }
 
-TComponent* TComponent::FindComponent(const std::string& name) const {
-    for (auto* component : components_)
-        if (component->Name() == name) return component;
-    return nullptr;
-}
-
 void TComponent::DestroyComponents() {
     while (!components_.empty()) {
         TComponent* last = components_.back();

@@ -33,7 +33,6 @@ public:
     void SetName(const std::string& name) { name_ = name; }
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     TComponent* Components(int index) const { return components_.at(static_cast<size_t>(index)); }
-    TComponent* FindComponent(const std::string& name) const;
 
 protected:
     // Frees the owned components, the last created first.

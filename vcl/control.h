@@ -16,6 +16,14 @@ class ControlImpl;  // the backend's side of a control
 class TWinControl;
 class TForm;
 
+// The native control behind each class of control.
+enum class NativeKind { Form, Button, Edit, ComboBox, GroupBox, StaticText, RadioButton };
+
+// Frees the backend's side through the backend.
+struct ControlImplDeleter {
+    void operator()(ControlImpl* impl) const;
+};
+
 class TControl : public TComponent {
 public:
     ~TControl() override;
@@ -65,18 +73,19 @@ public:
     // Sends a message to the control's Dispatch and returns its Result.
     LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual void Dispatch(TMessage& message);
-    // What happens to a message that no handler takes: nothing.
+    // What happens to a message that no handler takes: the window system's
+    // own handling.
     virtual void DefaultHandler(TMessage& message);
 
     ControlImpl& Impl() const { return *impl_; }
 
 protected:
-    TControl(TComponent* owner, ControlImpl* impl);
+    TControl(TComponent* owner, NativeKind kind);
     virtual void FontChanged();
 
 private:
     friend class TWinControl;
-    std::unique_ptr<ControlImpl> impl_;
+    std::unique_ptr<ControlImpl, ControlImplDeleter> impl_;
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
@@ -95,7 +104,6 @@ public:
     // The system handle; asking for it creates the system window, which
     // stays hidden until shown.
     HWND Handle();
-    bool HandleAllocated() const { return handle_ != 0; }
 
     virtual void SetFocus();
     bool Focused() const;
@@ -107,6 +115,9 @@ public:
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop);
 
+    // Static texts and group boxes never take the focus.
+    bool Focusable() const { return focusable_; }
+
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
 
@@ -114,7 +125,7 @@ public:
     std::vector<TWinControl*> TabChain() const;
 
 protected:
-    TWinControl(TComponent* owner, ControlImpl* impl);
+    TWinControl(TComponent* owner, NativeKind kind);
     // Hands the tab chain to the system; called when it may have changed.
     void UpdateTabChain();
 
@@ -122,6 +133,7 @@ private:
     friend class TControl;
     std::vector<TControl*> controls_;
     HWND handle_ = 0;
+    bool focusable_ = true;
     int tabOrder_ = 0;
     bool tabStop_ = false;
 };

@@ -1,7 +1,13 @@
-#include "core/text.h"
 #include "vcl/exception.h"
 
 namespace vcl {
+
+namespace {
+// A byte that begins a double-byte character of code page 932.
+bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+}  // namespace
 
 std::string ExceptionDisplayText(const std::string& message) {
     if (message.empty()) return message;
@@ -9,7 +15,7 @@ std::string ExceptionDisplayText(const std::string& message) {
     std::size_t last = 0;
     for (std::size_t i = 0; i < message.size(); ++i) {
         last = i;
-        if (zarbel::IsLeadByte(static_cast<unsigned char>(message[i])) && i + 1 < message.size()) ++i;
+        if (IsLeadByte(static_cast<unsigned char>(message[i])) && i + 1 < message.size()) ++i;
     }
     if (static_cast<unsigned char>(message[last]) <= 0x2E) return message;
     return message + ".";

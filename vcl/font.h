@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "vcl/win_types.h"
+
+#ifndef _WIN32
+#define SHIFTJIS_CHARSET 128
+#endif
+
 namespace vcl {
 
 using TColor = std::int32_t;
 inline constexpr TColor clBlack = 0x000000;
 // The system's window-text colour.
 inline constexpr TColor clWindowText = -0x7FFFFFF8;
-
-inline constexpr std::uint8_t SHIFTJIS_CHARSET = 128;
 
 struct TFont {
     std::string Name;         // code page 932

@@ -58,6 +58,8 @@ protected:
 
 private:
     bool destroyed_ = false;
+    TPosition position_ = TPosition::poDesigned;
+    bool centred_ = false;
 };
 
 }  // namespace vcl

@@ -1,6 +1,6 @@
 #pragma once
 // Window messages: the record a window's Dispatch takes, and the numbers the
-// program meets.
+// program meets (the system's macros on Windows, the same values elsewhere).
 
 #include "vcl/win_types.h"
 
@@ -13,23 +13,32 @@ struct TMessage {
     LRESULT Result = 0;
 };
 
-inline constexpr UINT WM_CLOSE = 0x0010;
-inline constexpr UINT WM_SYSCOMMAND = 0x0112;
-inline constexpr UINT WM_MOUSEMOVE = 0x0200;
-inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
-inline constexpr UINT WM_LBUTTONUP = 0x0202;
-inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
-inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
-inline constexpr UINT WM_RBUTTONUP = 0x0205;
-inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
-inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
-inline constexpr UINT WM_MBUTTONUP = 0x0208;
-inline constexpr UINT WM_USER = 0x0400;
+}  // namespace vcl
+
+#ifndef _WIN32
+
+#define WM_CLOSE 0x0010
+#define WM_SYSCOMMAND 0x0112
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_USER 0x0400
 
 // WParam of WM_SYSCOMMAND.
-inline constexpr WPARAM SC_MINIMIZE = 0xF020;
-inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
-inline constexpr WPARAM SC_CLOSE = 0xF060;
-inline constexpr WPARAM SC_RESTORE = 0xF120;
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
+#define SC_CLOSE 0xF060
+#define SC_RESTORE 0xF120
 
-}  // namespace vcl
+// Virtual keys; letters and digits are their upper-case characters.
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_ESCAPE 0x1B
+
+#endif

@@ -1,14 +1,27 @@
 #pragma once
 // The notification-area icon: the record in its first, 88-byte ANSI form and
-// the call that adds and removes it.
-
-#include <cstddef>
+// the call that adds and removes it. On Windows the system's own record and
+// call; elsewhere the port's, with the same names and values.
 
 #include "vcl/win_types.h"
 
+#ifdef _WIN32
+
+#include <shellapi.h>
+
+namespace vcl {
+using ::NOTIFYICONDATA;
+using ::NOTIFYICONDATAA;
+using ::Shell_NotifyIconA;
+}  // namespace vcl
+
+#else
+
+#include <cstddef>
+
 namespace vcl {
 
-struct NOTIFYICONDATA {
+struct NOTIFYICONDATAA {
     DWORD cbSize = 0;
     HWND hWnd = 0;
     UINT uID = 0;
@@ -17,20 +30,26 @@ struct NOTIFYICONDATA {
     HICON hIcon = 0;
     char szTip[64] = {};
 };
-static_assert(sizeof(NOTIFYICONDATA) == 88, "the first version's layout");
-static_assert(offsetof(NOTIFYICONDATA, szTip) == 24, "the first version's layout");
-
-inline constexpr DWORD NIM_ADD = 0;
-inline constexpr DWORD NIM_MODIFY = 1;
-inline constexpr DWORD NIM_DELETE = 2;
-
-inline constexpr UINT NIF_MESSAGE = 1;
-inline constexpr UINT NIF_ICON = 2;
-inline constexpr UINT NIF_TIP = 4;
+static_assert(sizeof(NOTIFYICONDATAA) == 88, "the first version's layout");
+static_assert(offsetof(NOTIFYICONDATAA, szTip) == 24, "the first version's layout");
 
 // Mouse activity over the icon reaches the window hWnd as the message
 // uCallbackMessage, WParam uID and LParam the mouse message (WM_LBUTTONDOWN,
 // WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MBUTTONDOWN).
-BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATA* lpData);
+BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData);
 
 }  // namespace vcl
+
+#define NOTIFYICONDATA NOTIFYICONDATAA
+// The size of the record's first version, up to and with szTip.
+#define NOTIFYICONDATAA_V1_SIZE 88
+
+#define NIM_ADD 0
+#define NIM_MODIFY 1
+#define NIM_DELETE 2
+
+#define NIF_MESSAGE 1
+#define NIF_ICON 2
+#define NIF_TIP 4
+
+#endif

@@ -13,6 +13,14 @@ class MenuItemImpl;
 class PopupMenuImpl;
 class TPopupMenu;
 
+// Free the backend's sides through the backend.
+struct MenuItemImplDeleter {
+    void operator()(MenuItemImpl* impl) const;
+};
+struct PopupMenuImplDeleter {
+    void operator()(PopupMenuImpl* impl) const;
+};
+
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* owner);
@@ -29,7 +37,7 @@ public:
     MenuItemImpl& Impl() const { return *impl_; }
 
 private:
-    std::unique_ptr<MenuItemImpl> impl_;
+    std::unique_ptr<MenuItemImpl, MenuItemImplDeleter> impl_;
     std::string caption_;
     TPopupMenu* menu_ = nullptr;
     friend class TPopupMenu;
@@ -55,7 +63,7 @@ public:
 private:
     friend class TMenuItem;
     void Removed(TMenuItem* item);
-    std::unique_ptr<PopupMenuImpl> impl_;
+    std::unique_ptr<PopupMenuImpl, PopupMenuImplDeleter> impl_;
     std::vector<TMenuItem*> items_;
 };
 

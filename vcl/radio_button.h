@@ -6,6 +6,11 @@
 
 namespace vcl {
 
+class TRadioButton;
+namespace events {
+void RadioButtonToggled(TRadioButton* radio, bool checked);
+}
+
 class TRadioButton : public TWinControl {
 public:
     explicit TRadioButton(TComponent* owner);
@@ -14,7 +19,7 @@ public:
     void SetChecked(bool checked);
 
 private:
-    friend class RadioGroupRule;
+    friend void events::RadioButtonToggled(TRadioButton* radio, bool checked);
     void CheckedChanged(bool checked);
 };
 

@@ -11,6 +11,7 @@
 #include "vcl/exception.h"
 #include "vcl/font.h"
 #include "vcl/form.h"
+#include "vcl/form_layout.h"
 #include "vcl/group_box.h"
 #include "vcl/message_box.h"
 #include "vcl/messages.h"

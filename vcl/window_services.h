@@ -1,16 +1,28 @@
 #pragma once
-// The system's window services that the program calls by handle.
+// The system's window services that the program calls by handle: on Windows
+// the system's own functions, elsewhere the port's.
 
 #include "vcl/win_types.h"
 
-namespace vcl {
+#ifdef _WIN32
 
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMINIMIZED = 2;
-inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_MINIMIZE = 6;
-inline constexpr int SW_RESTORE = 9;
+namespace vcl {
+using ::GetCursorPos;
+using ::IsWindowVisible;
+using ::SetForegroundWindow;
+using ::ShowWindow;
+}  // namespace vcl
+
+#else
+
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_RESTORE 9
+
+namespace vcl {
 
 // Shows or hides the window behind a handle: a form, or the application's
 // own window (Application->Handle()). Returns whether it was visible before.
@@ -27,3 +39,5 @@ BOOL GetCursorPos(POINT* lpPoint);
 BOOL SetForegroundWindow(HWND hWnd);
 
 }  // namespace vcl
+
+#endif

@@ -1,6 +1,3 @@
-#include <QMenu>
-#include <QTest>
-#include <QTimer>
 #include <cstring>
 
 #include "core/data_file_header.h"
@@ -10,7 +7,6 @@
 namespace zarbel::shell::test {
 namespace {
 
-using vcl::test::WidgetOf;
 constexpr const char* kDefaultTitle = "\x83G\x83\x89\x81[";  // エラー
 
 TEST_F(MainFormTest, ListsComeFromTheFolderWithTheirDefaultsChosen) {
@@ -51,8 +47,8 @@ TEST_F(MainFormTest, IconRecordIsFilledOnceAndRemovedWithTheWindow) {
     form->Free();
     vcl::testing::SetNotifyIconObserver({});
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].first, vcl::NIM_ADD);
-    EXPECT_EQ(calls[1].first, vcl::NIM_DELETE);
+    EXPECT_EQ(calls[0].first, NIM_ADD);
+    EXPECT_EQ(calls[1].first, NIM_DELETE);
     EXPECT_EQ(std::memcmp(&calls[1].second, &record, sizeof record), 0);
     EXPECT_FALSE(vcl::testing::NotifyIconTip(record.hWnd, 1));
 }
@@ -74,6 +70,21 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheirOrderAndOnlyButtonsHaveHints) {
     EXPECT_EQ(form.Button3->ShownToolTip(), "zaRbel! \x82\xF0\x8FI\x97\xB9\x82\xB5\x82\xDC\x82\xB7");
     EXPECT_TRUE(form.Button2->Default());
     EXPECT_FALSE(form.Button1->Default());
+}
+
+TEST_F(MainFormTest, ControlsStandWhereTheLayoutPutsThemInTheirParents) {
+    auto& form = Form();
+    form.Show();
+    EXPECT_EQ(vcl::testing::LayoutRecord(form),
+              "form 282 360\n"
+              "StaticText3 16 152 130 16\nComboBox1 24 168 249 20\nButton2 120 328 73 25\nButton3 200 328 73 25\n"
+              "GroupBox1 8 8 265 129\nStaticText1 8 24 76 16\nEdit1 8 40 241 20\nEdit2 8 85 241 20\n"
+              "StaticText2 8 68 150 16\nButton1 24 328 73 25\nGroupBox2 16 200 257 121\nComboBox2 24 37 217 20\n"
+              "RadioButton1 8 16 169 17\nRadioButton2 8 64 153 17\nEdit3 24 85 97 20\nEdit4 144 85 97 20\n"
+              "StaticText4 128 88 16 16\n");
+    EXPECT_EQ(form.Edit1->Parent(), form.GroupBox1);
+    EXPECT_EQ(form.ComboBox2->Parent(), form.GroupBox2);
+    EXPECT_EQ(form.PopupMenu1->Items(2), form.mnuExit1);
 }
 
 struct ShowCase {
@@ -179,7 +190,7 @@ TEST_F(AddTest, EachFailureShowsItsMessageUnderTheDefaultTitleAndChangesNothing)
         ASSERT_EQ(boxes.calls.size(), 1u) << expected;
         EXPECT_EQ(boxes.calls[0].Text, expected);
         EXPECT_EQ(boxes.calls[0].Caption, kDefaultTitle);
-        EXPECT_EQ(boxes.calls[0].Flags, vcl::MB_OK);
+        EXPECT_EQ(boxes.calls[0].Flags, MB_OK);
         EXPECT_EQ(boxes.calls[0].Owner, vcl::Application->Handle());
         EXPECT_TRUE(form.Showing()) << expected;
         EXPECT_EQ(form.Edit1->Text(), name);
@@ -195,7 +206,7 @@ TEST_F(AddTest, EnterInTheUrlFieldPressesTheAddButton) {
     form.Edit1->SetText("");
     ASSERT_TRUE(vcl::test::ShowActive(&form));
     form.Edit2->SetFocus();
-    QTest::keyClick(WidgetOf(form.Edit2), Qt::Key_Return);
+    vcl::testing::PressKey(form.Edit2, VK_RETURN);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(boxes.calls[0].Text, EntryResultMessage(EntryResult::SiteNameMissing));
 }
@@ -214,7 +225,7 @@ TEST_F(MainFormTest, ResetShowsItsTwoMessagesUnderTheirTitles) {
     ASSERT_EQ(boxes.calls.size(), 2u);
     EXPECT_EQ(boxes.calls[0].Text, ResetDoneMessage);
     EXPECT_EQ(boxes.calls[0].Caption, "\x8F\xEE\x95\xF1");  // 情報
-    EXPECT_EQ(boxes.calls[0].Flags, vcl::MB_OK);
+    EXPECT_EQ(boxes.calls[0].Flags, MB_OK);
     EXPECT_EQ(boxes.calls[1].Text, ResetFailedMessage);
     EXPECT_EQ(boxes.calls[1].Caption, kDefaultTitle);
     EXPECT_TRUE(form.Showing());
@@ -223,19 +234,19 @@ TEST_F(MainFormTest, ResetShowsItsTwoMessagesUnderTheirTitles) {
 TEST_F(MainFormTest, MinimisingHidesToTheIconOrWithoutOneMinimises) {
     auto& form = Form();
     form.Show();
-    form.Perform(vcl::WM_SYSCOMMAND, vcl::SC_MINIMIZE, 0);
+    form.Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_FALSE(form.Showing());
     EXPECT_FALSE(form.Minimized());
     EXPECT_FALSE(vcl::IsWindowVisible(vcl::Application->Handle()));
 
     vcl::testing::SetNotifyAreaOverride(false);
-    form.Perform(WM_ICONNOTIFY, 1, vcl::WM_LBUTTONDOWN);
-    form.Perform(vcl::WM_SYSCOMMAND, vcl::SC_MINIMIZE, 0);
+    form.Perform(WM_ICONNOTIFY, 1, WM_LBUTTONDOWN);
+    form.Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_TRUE(form.Showing());
     EXPECT_TRUE(form.Minimized());
 
     // Any other command is the platform's: restore brings it back.
-    form.Perform(vcl::WM_SYSCOMMAND, vcl::SC_RESTORE, 0);
+    form.Perform(WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(form.Minimized());
 }
 
@@ -247,9 +258,9 @@ TEST_F(MainFormTest, LeftButtonOnTheIconShowsTheWindowOtherMouseMessagesDoNothin
         ++shows;
         formShow(sender);
     };
-    vcl::ShowWindow(vcl::Application->Handle(), vcl::SW_HIDE);
-    for (vcl::LPARAM mouse : {vcl::WM_LBUTTONUP, vcl::WM_LBUTTONDBLCLK, vcl::WM_MOUSEMOVE, vcl::WM_MBUTTONDOWN,
-                              vcl::WM_RBUTTONUP})
+    vcl::ShowWindow(vcl::Application->Handle(), SW_HIDE);
+    for (vcl::LPARAM mouse : {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEMOVE, WM_MBUTTONDOWN,
+                              WM_RBUTTONUP})
         form.Perform(WM_ICONNOTIFY, 1, mouse);
     EXPECT_FALSE(form.Showing());
 
@@ -264,22 +275,20 @@ TEST_F(MainFormTest, LeftButtonOnTheIconShowsTheWindowOtherMouseMessagesDoNothin
 
     // Shown already: to the front only, fields as they are.
     vcl::Clipboard()->SetAsText("http://b/");
-    form.Perform(WM_ICONNOTIFY, 1, vcl::WM_LBUTTONDOWN);
+    form.Perform(WM_ICONNOTIFY, 1, WM_LBUTTONDOWN);
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(form.Edit2->Text(), "http://a/");
 }
 
 TEST_F(MainFormTest, RightButtonOnTheIconOpensThePopupMenuAtTheCursor) {
     auto& form = Form();
-    QStringList items;
-    QTimer::singleShot(50, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* action : menu->actions()) items << (action->isSeparator() ? "-" : action->text());
-            menu->close();
-        }
+    std::vector<std::string> items;
+    vcl::testing::WhileMenuOpens([&](const vcl::testing::OpenMenu* menu) -> vcl::WORD {
+        if (menu) items = menu->Captions;
+        return VK_ESCAPE;
     });
     vcl::testing::ActOnNotifyIcon(form.IconData.hWnd, 1, vcl::testing::IconAction::Context);
-    EXPECT_EQ(items, (QStringList{"Quelmar 起動(&P)", "-", "終了(&X)"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"Quelmar 起動(&P)", "-", "終了(&X)"}));
     EXPECT_FALSE(form.Showing());
 }
 

@@ -13,12 +13,13 @@
 #include <cstring>
 #include <string>
 
+#include "shell/command_line_split.h"
 #include "shell/main_form.h"
 #include "shell/start_up.h"
-#include "vcl/qt/control_impl.h"
 #include "vcl/testing.h"
 
 using namespace zarbel::shell;
+using namespace vcl;
 
 namespace {
 
@@ -31,7 +32,7 @@ void Act(const std::string& action) {
     auto* form = frmCreatefromClipBoard;
     Say(std::string("shown ") + (form->Showing() ? "1" : "0"));
     if (action == "close") {
-        form->Impl().widget->close();
+        vcl::testing::ActOnWindow(form, vcl::testing::WindowAction::Close);
     } else if (action == "Button3") {
         form->Button3->Click();
     } else if (action == "mnuExit1") {
@@ -42,7 +43,7 @@ void Act(const std::string& action) {
         form->Perform(WM_ICONNOTIFY, 1, WM_LBUTTONDOWN);
         form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
         Say(std::string("after minimise ") + (form->Showing() ? "1" : "0"));
-        form->Impl().widget->close();
+        vcl::testing::ActOnWindow(form, vcl::testing::WindowAction::Close);
     }
 }
 
@@ -51,28 +52,26 @@ void Act(const std::string& action) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const std::string action = argv[1];
-    // The program's own command line: its name, then what follows ACTION.
-    argv[1] = argv[0];
-    int programArgc = argc - 1;
-    char** programArgv = argv + 1;
+    // The program's own arguments: what follows ACTION.
+    const std::string firstArgument = FirstArgument(argc - 1, argv + 1);
 
-    ApplicationScope scope(programArgc, programArgv);
+    vcl::ApplicationScope scope;
     vcl::testing::SetNotifyIconObserver([](vcl::DWORD message, const vcl::NOTIFYICONDATA& data) {
-        Say(std::string(message == vcl::NIM_ADD ? "NIM_ADD " : message == vcl::NIM_DELETE ? "NIM_DELETE " : "NIM ") +
+        Say(std::string(message == NIM_ADD ? "NIM_ADD " : message == NIM_DELETE ? "NIM_DELETE " : "NIM ") +
             data.szTip);
     });
     vcl::testing::SetMessageBoxHook([](const vcl::testing::MessageBoxCall& call) {
         Say("MessageBox " + call.Caption + "|" + call.Text);
-        return vcl::IDOK;
+        return IDOK;
     });
     if (const char* tray = std::getenv("ZARBEL_TEST_TRAY"))
         vcl::testing::SetNotifyAreaOverride(std::strcmp(tray, "1") == 0);
     try {
-        StartUp(programArgc > 1 ? programArgv[1] : "");
+        StartUp(firstArgument);
         vcl::QueueCall(frmCreatefromClipBoard, [action] { vcl::Guarded(nullptr, [action] { Act(action); }); });
-        Application->Run();
+        vcl::Application->Run();
     } catch (const std::exception& error) {
-        Application->ShowException(error);
+        vcl::Application->ShowException(error);
     }
     Say("returned");
     return 0;

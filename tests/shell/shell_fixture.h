@@ -40,7 +40,7 @@ protected:
         previous_ = fs::current_path();
         fs::current_path(folder_);
         vcl::testing::SetNotifyAreaOverride(true);
-        vcl::ShowWindow(vcl::Application->Handle(), vcl::SW_SHOW);
+        vcl::ShowWindow(vcl::Application->Handle(), SW_SHOW);
     }
     void TearDown() override {
         if (form_) form_->Free();

@@ -1,5 +1,3 @@
-#include <QTest>
-
 #include "tests/vcl/vcl_fixture.h"
 
 namespace vcl::test {
@@ -12,7 +10,7 @@ TEST(Application, MessageBoxIsOwnedByTheApplicationWindowAndDefaultsItsTitle) {
     Application->MessageBox("other", "", MB_OKCANCEL | MB_ICONINFORMATION);
     ASSERT_EQ(boxes.calls.size(), 2u);
     EXPECT_EQ(boxes.calls[0].Owner, Application->Handle());
-    EXPECT_NE(Application->Handle(), 0u);
+    EXPECT_NE(Application->Handle(), HWND{});
     EXPECT_EQ(boxes.calls[0].Text, "text");
     EXPECT_EQ(boxes.calls[0].Caption, "\x83G\x83\x89\x81[");  // エラー
     EXPECT_EQ(boxes.calls[0].Flags, MB_OK);
@@ -42,17 +40,17 @@ TEST(Application, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {
         if (++presses == 1) throw Exception("first press fails");
     };
     form->Show();
-    QTest::mouseClick(WidgetOf(button), Qt::LeftButton);
-    QTest::mouseClick(WidgetOf(button), Qt::LeftButton);
+    testing::ClickControl(button);
+    testing::ClickControl(button);
     EXPECT_EQ(presses, 2);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(boxes.calls[0].Text, "first press fails.");
     EXPECT_EQ(boxes.calls[0].Flags, MB_OK | MB_ICONSTOP);
 }
 
-TEST(Application, IconIsAlwaysThereAndTheLastWindowClosingDoesNotQuit) {
-    EXPECT_NE(Application->Icon(), 0u);
-    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+TEST(Application, IconIsTheProgramsOwnResource) {
+    EXPECT_NE(Application->Icon(), HICON{});
+    EXPECT_TRUE(testing::MainIconFromResource());
 }
 
 // Run is used once per process: Terminate is final.
@@ -61,13 +59,20 @@ TEST(Application, RunShowsTheMainFormThenHandlesMessagesUntilTerminate) {
     Application->CreateForm(&form);
     ASSERT_EQ(Application->MainForm(), form);
     bool shownInLoop = false;
+    bool runsAfterTheLastWindowWent = false;
     QueueCall(form, [&] {
         shownInLoop = form->Showing();
-        Application->Terminate();
+        // Hiding the only window ends nothing: only Terminate does.
+        form->Hide();
+        QueueCall(form, [&] {
+            runsAfterTheLastWindowWent = true;
+            Application->Terminate();
+        });
     });
     Application->SetShowMainForm(true);
     Application->Run();
     EXPECT_TRUE(shownInLoop);
+    EXPECT_TRUE(runsAfterTheLastWindowWent);
     EXPECT_TRUE(Application->Terminated());
     form->Free();
     EXPECT_EQ(Application->MainForm(), nullptr);

@@ -1,5 +1,3 @@
-#include <QTest>
-
 #include "tests/vcl/vcl_fixture.h"
 
 namespace vcl::test {
@@ -32,16 +30,16 @@ struct ButtonForm {
 TEST(Button, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
     ButtonForm f;
     f.edit->SetFocus();
-    QTest::keyClick(WidgetOf(f.edit), Qt::Key_Return);
+    testing::PressKey(f.edit, VK_RETURN);
     f.quit->SetFocus();
-    QTest::keyClick(WidgetOf(f.quit), Qt::Key_Return);
+    testing::PressKey(f.quit, VK_RETURN);
     EXPECT_EQ(f.pressed, (std::vector<std::string>{"add", "quit"}));
 }
 
 TEST(Button, EscapeClosesNothing) {
     ButtonForm f;
     f.edit->SetFocus();
-    QTest::keyClick(WidgetOf(f.edit), Qt::Key_Escape);
+    testing::PressKey(f.edit, VK_ESCAPE);
     EXPECT_TRUE(f.form->Showing());
     EXPECT_TRUE(f.pressed.empty());
 }
@@ -49,7 +47,7 @@ TEST(Button, EscapeClosesNothing) {
 TEST(Button, AccessKeyPressesTheButton) {
     ButtonForm f;
     f.edit->SetFocus();
-    QTest::keyClick(WidgetOf(f.edit), Qt::Key_X, Qt::AltModifier);
+    testing::PressKey(f.edit, 'X', testing::WithAlt);
     ASSERT_TRUE(WaitFor([&] { return !f.pressed.empty(); }));
     EXPECT_EQ(f.pressed, (std::vector<std::string>{"quit"}));
 }
@@ -57,9 +55,9 @@ TEST(Button, AccessKeyPressesTheButton) {
 TEST(Button, HintShowsOnlyWhileShowHintIsOn) {
     ButtonForm f;
     f.add->SetHint("adds");
-    EXPECT_EQ(WidgetOf(f.add)->toolTip(), "");
+    EXPECT_EQ(testing::NativeToolTip(f.add), "");
     f.add->SetShowHint(true);
-    EXPECT_EQ(WidgetOf(f.add)->toolTip(), "adds");
+    EXPECT_EQ(testing::NativeToolTip(f.add), "adds");
     EXPECT_EQ(f.add->ShownToolTip(), "adds");
 }
 

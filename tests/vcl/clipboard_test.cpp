@@ -1,6 +1,3 @@
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include "tests/vcl/vcl_fixture.h"
 
 namespace vcl::test {
@@ -9,14 +6,14 @@ namespace {
 TEST(Clipboard, PlainTextIsCodePage932) {
     Clipboard()->SetAsText("http://a/ \x83T\x83\x43\x83g");  // サイト
     EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("http://a/ サイト"));
+    EXPECT_EQ(testing::ForeignClipboardText(), "http://a/ サイト");
     EXPECT_EQ(Clipboard()->AsText(), "http://a/ \x83T\x83\x43\x83g");
 }
 
 TEST(Clipboard, TextFromOtherProgramsIsConvertedLossilyAndEndsAtAZero) {
-    QGuiApplication::clipboard()->setText(QStringLiteral("a\U0001F600b"));
+    testing::SetForeignClipboardText("a\U0001F600b");
     EXPECT_EQ(Clipboard()->AsText(), "a?b");
-    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"http://x/\0tail", 14));
+    testing::SetForeignClipboardText(std::string("http://x/\0tail", 14));
     EXPECT_EQ(Clipboard()->AsText(), "http://x/");
 }
 

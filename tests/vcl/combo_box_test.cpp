@@ -1,5 +1,3 @@
-#include <QComboBox>
-
 #include "tests/vcl/vcl_fixture.h"
 
 namespace vcl::test {
@@ -28,9 +26,9 @@ TEST(ComboBox, DropDownListTakesNoTyping) {
     FormHolder form(NewForm());
     auto* list = new TComboBox(form.form);
     list->SetParent(form.form);
-    EXPECT_TRUE(static_cast<QComboBox*>(WidgetOf(list))->isEditable());
+    EXPECT_TRUE(testing::AcceptsTyping(list));
     list->SetStyle(TComboBoxStyle::csDropDownList);
-    EXPECT_FALSE(static_cast<QComboBox*>(WidgetOf(list))->isEditable());
+    EXPECT_FALSE(testing::AcceptsTyping(list));
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-#include <QFontInfo>
-#include <QTest>
+#include <algorithm>
 
 #include "tests/vcl/vcl_fixture.h"
 
@@ -34,7 +33,7 @@ TEST(Control, TabVisitsTabStopsByTabOrderIntoFramesAndSkipsTextsAndFrames) {
     first->SetFocus();
     std::vector<TWinControl*> visited{form->ActiveControl()};
     for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        testing::PressKey(form->ActiveControl(), VK_TAB);
         visited.push_back(form->ActiveControl());
     }
     EXPECT_EQ(visited, (std::vector<TWinControl*>{first, inner1, inner2, last, first}));
@@ -60,10 +59,12 @@ TEST(Control, FontIsInheritedUnlessSetAndTheSystemsJapaneseFontIsSubstituted) {
     EXPECT_TRUE(inherits->ParentFont());
     EXPECT_EQ(black->Font().Color, clBlack);
     EXPECT_FALSE(black->ParentFont());
-    const QFontInfo shown(WidgetOf(inherits)->font());
-    EXPECT_EQ(shown.pixelSize(), 12);
-    EXPECT_TRUE(shown.family().startsWith(QStringLiteral("IPA"))) << shown.family().toStdString();
-    EXPECT_EQ(WidgetOf(black)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    const testing::ShownFont shown = testing::NativeFont(inherits);
+    EXPECT_EQ(shown.PixelSize, 12);
+    // The system's font, or a Japanese font standing in for it.
+    const char* japanese[] = {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic"};
+    EXPECT_NE(std::find(std::begin(japanese), std::end(japanese), shown.Family), std::end(japanese)) << shown.Family;
+    EXPECT_EQ(testing::NativeFont(black).Color, clBlack);
 }
 
 TEST(Control, GeometryIsInParentClientPixels) {

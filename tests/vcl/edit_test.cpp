@@ -1,6 +1,3 @@
-#include <QLineEdit>
-#include <QTest>
-
 #include "tests/vcl/vcl_fixture.h"
 
 namespace vcl::test {
@@ -25,10 +22,10 @@ TEST(Edit, SelectsAllWhenFocusedByTheKeyboard) {
     EditForm f;
     ASSERT_TRUE(ShowActive(f.form.form));
     f.first->SetFocus();
-    QTest::keyClick(WidgetOf(f.first), Qt::Key_Tab);
+    testing::PressKey(f.first, VK_TAB);
     ASSERT_TRUE(f.second->Focused());
     EXPECT_EQ(f.second->SelText(), "second text");
-    QTest::keyClick(WidgetOf(f.second), Qt::Key_Backtab);
+    testing::PressKey(f.second, VK_TAB, testing::WithShift);
     ASSERT_TRUE(f.first->Focused());
     EXPECT_EQ(f.first->SelText(), "first text");
 }
@@ -46,7 +43,7 @@ TEST(Edit, MouseClickPlacesTheCursorWithoutSelecting) {
     EditForm f;
     ASSERT_TRUE(ShowActive(f.form.form));
     f.first->SetFocus();
-    QTest::mouseClick(WidgetOf(f.second), Qt::LeftButton, {}, QPoint(5, 10));
+    testing::ClickControlAt(f.second, 5, 10);
     ASSERT_TRUE(f.second->Focused());
     EXPECT_EQ(f.second->SelLength(), 0);
 }
@@ -54,8 +51,8 @@ TEST(Edit, MouseClickPlacesTheCursorWithoutSelecting) {
 TEST(Edit, TextIsCodePage932WithAQuestionMarkForWhatItCannotHold) {
     EditForm f;
     f.first->SetText("\x83T\x83\x43\x83g");  // サイト
-    EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(f.first))->text(), QStringLiteral("サイト"));
-    static_cast<QLineEdit*>(WidgetOf(f.first))->setText(QStringLiteral("a\u20ACb\U0001F600c"));
+    EXPECT_EQ(testing::NativeText(f.first), "サイト");
+    testing::TypeNativeText(f.first, "a\u20ACb\U0001F600c");
     EXPECT_EQ(f.first->Text(), "a?b?c");
 }
 

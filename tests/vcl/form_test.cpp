@@ -1,6 +1,3 @@
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "tests/vcl/vcl_fixture.h"
 
 namespace vcl::test {
@@ -33,14 +30,16 @@ TEST(Form, ScreenCentreAtTheFirstShowingOnlyThenWhereItWasLeft) {
     FormHolder form(NewForm());
     form->SetPosition(TPosition::poScreenCenter);
     form->Show();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect frame = WidgetOf(form.form)->frameGeometry();
-    EXPECT_EQ(frame.x(), (screen.width() - frame.width()) / 2);
-    EXPECT_EQ(frame.y(), (screen.height() - frame.height()) / 2);
-    WidgetOf(form.form)->move(5, 7);
+    const TRect screen = testing::ScreenBounds();
+    const TRect frame = testing::WindowFrame(form.form);
+    EXPECT_EQ(frame.Left, (screen.Width() - frame.Width()) / 2);
+    EXPECT_EQ(frame.Top, (screen.Height() - frame.Height()) / 2);
+    testing::DragWindowTo(form.form, 5, 7);
     form->Hide();
     form->Show();
-    EXPECT_EQ(WidgetOf(form.form)->pos(), QPoint(5, 7));
+    EXPECT_EQ(testing::WindowFrame(form.form).Left, 5);
+    EXPECT_EQ(testing::WindowFrame(form.form).Top, 7);
+    EXPECT_EQ(form->WindowOrigin().x, 5);
 }
 
 TEST(Form, ClientAreaIsTheLayoutSizeAtNinetySixDpi) {
@@ -48,8 +47,9 @@ TEST(Form, ClientAreaIsTheLayoutSizeAtNinetySixDpi) {
     form->SetClientSize(282, 360);
     form->SetBorderStyle(TFormBorderStyle::bsSingle);
     form->Show();
-    EXPECT_EQ(WidgetOf(form.form)->size(), QSize(282, 360));
-    EXPECT_EQ(WidgetOf(form.form)->minimumSize(), WidgetOf(form.form)->maximumSize());
+    EXPECT_EQ(form->ShownBounds().Width(), 282);
+    EXPECT_EQ(form->ShownBounds().Height(), 360);
+    EXPECT_FALSE(testing::UserCanResize(form.form));
 }
 
 // Records what reaches the message map.
@@ -69,8 +69,8 @@ TEST(Form, TitleBarCloseAndMinimiseArriveAsSystemCommands) {
     FormHolder holder(form);
     form->passOn = false;
     form->Show();
-    WidgetOf(form)->close();  // as the window manager's close does
-    WidgetOf(form)->showMinimized();  // as the window manager's minimise
+    testing::ActOnWindow(form, testing::WindowAction::Close);
+    testing::ActOnWindow(form, testing::WindowAction::Minimize);
     ASSERT_TRUE(WaitFor([&] { return form->seen.size() >= 2; }));
     EXPECT_EQ(form->seen[0].Msg, WM_SYSCOMMAND);
     EXPECT_EQ(form->seen[0].WParam, SC_CLOSE);

@@ -19,7 +19,7 @@ public:
 
 NOTIFYICONDATA Record(HWND window, const char* tip) {
     NOTIFYICONDATA data;
-    data.cbSize = sizeof data;
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = window;
     data.uID = 1;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -54,7 +54,7 @@ TEST(NotifyIcon, RefusesARecordOfTheWrongSizeOrWithoutAWindow) {
     NOTIFYICONDATA data = Record(form->Handle(), "x");
     data.cbSize = 80;
     EXPECT_EQ(Shell_NotifyIconA(NIM_ADD, &data), FALSE);
-    data = Record(0x7FFFFFF0, "x");
+    data = Record(NoSuchWindow(), "x");
     EXPECT_EQ(Shell_NotifyIconA(NIM_ADD, &data), FALSE);
     EXPECT_EQ(Shell_NotifyIconA(NIM_ADD, nullptr), FALSE);
 }

@@ -1,7 +1,3 @@
-#include <QMenu>
-#include <QTest>
-#include <QTimer>
-
 #include "tests/vcl/vcl_fixture.h"
 
 namespace vcl::test {
@@ -24,36 +20,34 @@ struct MenuForm {
         menu->Add(line);
         menu->Add(exit);
     }
-    // Acts on the open menu once Popup has opened it.
-    void WhileOpen(std::function<void(QMenu*)> act) {
-        QTimer::singleShot(50, [this, act] {
-            auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    // Acts on the open menu once Popup has opened it: the key to press.
+    void WhileOpen(std::function<WORD(const testing::OpenMenu&)> act) {
+        testing::WhileMenuOpens([this, act](const testing::OpenMenu* open) -> WORD {
             log.push_back(open ? "open" : "not open");
-            if (open) act(open);
+            return open ? act(*open) : 0;
         });
     }
 };
 
 TEST(PopupMenu, OpensAtThePointAndRunsTheChosenItemAfterClosing) {
     MenuForm f;
-    QPoint openedAt;
-    QStringList texts;
-    f.WhileOpen([&](QMenu* open) {
-        openedAt = open->pos();
-        for (QAction* action : open->actions()) texts << (action->isSeparator() ? "-" : action->text());
-        QTest::keyClick(open, Qt::Key_X);  // the access key of 終了(&X)
+    testing::OpenMenu seen;
+    f.WhileOpen([&](const testing::OpenMenu& open) -> WORD {
+        seen = open;
+        return 'X';  // the access key of 終了(&X)
     });
     f.menu->Popup(40, 30);
     f.log.push_back("popup returned");
     ASSERT_TRUE(WaitFor([&] { return f.log.size() >= 3; }));
     EXPECT_EQ(f.log, (std::vector<std::string>{"open", "popup returned", "exit"}));
-    EXPECT_EQ(openedAt, QPoint(40, 30));
-    EXPECT_EQ(texts, (QStringList{"Quelmar 起動(&P)", "-", "終了(&X)"}));
+    EXPECT_EQ(seen.Origin.x, 40);
+    EXPECT_EQ(seen.Origin.y, 30);
+    EXPECT_EQ(seen.Captions, (std::vector<std::string>{"Quelmar 起動(&P)", "-", "終了(&X)"}));
 }
 
 TEST(PopupMenu, ClosingWithoutAChoiceRunsNothing) {
     MenuForm f;
-    f.WhileOpen([](QMenu* open) { QTest::keyClick(open, Qt::Key_Escape); });
+    f.WhileOpen([](const testing::OpenMenu&) -> WORD { return VK_ESCAPE; });
     f.menu->Popup(10, 10);
     ProcessEvents();
     EXPECT_EQ(f.log, (std::vector<std::string>{"open"}));

@@ -1,16 +1,13 @@
 #pragma once
 // What the stand-in's tests share: recorded message boxes, a form to put
-// controls on, and waiting for the event loop.
+// controls on, and waiting for the message loop. Public headers and the
+// test seam only.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QWidget>
 #include <functional>
 #include <vector>
 
-#include "vcl/qt/control_impl.h"
 #include "vcl/testing.h"
 #include "vcl/vcl.h"
 
@@ -30,35 +27,22 @@ public:
     int answer = IDOK;
 };
 
-inline QWidget* WidgetOf(const TControl* control) {
-    return control->Impl().widget.data();
-}
-
-// Handles events until the condition holds or a few seconds have passed.
-inline bool WaitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 5000) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testing::WaitFor;
 
 // Shows the form and waits until it is the active window, as a click on it
 // would make it.
 inline bool ShowActive(TForm* form) {
     form->Show();
-    QWidget* widget = form->Impl().widget.data();
-    // The offscreen platform does not activate a window shown a second
-    // time, whose system window it still counts as focused.
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    if (QApplication::activeWindow() != widget) QApplication::setActiveWindow(widget);
-    return WaitFor([widget] { return QApplication::activeWindow() == widget; });
+    return testing::ActivateForm(form);
 }
 
 inline void ProcessEvents() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+}
+
+// A handle that names no window.
+inline HWND NoSuchWindow() {
+    return (HWND)(std::uintptr_t)0x7FFFFFF0;  // NOLINT: a number on one system, a pointer on the other
 }
 
 // A form that frees itself, with its controls, at the end of a test.

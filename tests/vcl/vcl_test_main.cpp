@@ -1,5 +1,5 @@
-// Runs the stand-in's tests on Qt's offscreen platform, with one application
-// for the whole run.
+// Runs the stand-in's tests with one application for the whole run (on
+// Qt's offscreen platform where the backend is Qt).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vcl::ApplicationScope scope(argc, argv);
+    vcl::ApplicationScope scope;
     vcl::Application->Initialize();
     vcl::Application->SetTitle("zaRbel!");
     return RUN_ALL_TESTS();

@@ -22,13 +22,13 @@ TEST(WindowServices, FormHandleShowsAndHidesTheForm) {
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(ShowWindow(handle, SW_HIDE), TRUE);
     EXPECT_FALSE(form->Showing());
-    EXPECT_EQ(ShowWindow(0x7FFFFFF0, SW_SHOW), FALSE);
+    EXPECT_EQ(ShowWindow(NoSuchWindow(), SW_SHOW), FALSE);
 }
 
 TEST(WindowServices, ForegroundAndCursorAnswer) {
     FormHolder form(NewForm());
     EXPECT_EQ(SetForegroundWindow(form->Handle()), TRUE);
-    EXPECT_EQ(SetForegroundWindow(0x7FFFFFF0), FALSE);
+    EXPECT_EQ(SetForegroundWindow(NoSuchWindow()), FALSE);
     POINT point;
     EXPECT_EQ(GetCursorPos(&point), TRUE);
     EXPECT_EQ(GetCursorPos(nullptr), FALSE);

@@ -1,139 +1,102 @@
-#include "vcl/application.h"
-
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QMetaObject>
 #include <QStyle>
 #include <QWidget>
-#include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
-#include "vcl/exception.h"
-#include "vcl/form.h"
+#include "vcl/native.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/font_substitutes.h"
 #include "vcl/qt/icons.h"
-#include "vcl/qt/message_box_dialog.h"
 
-namespace vcl {
+namespace vcl::native {
 
-TApplication* Application = nullptr;
+namespace {
 
-TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), argc_(argc), argv_(argv) {}
+// Qt wants the program's arguments, which it keeps for its whole life: the
+// system's record of them, split at its zero bytes.
+struct ProgramArguments {
+    ProgramArguments() {
+        std::ifstream in("/proc/self/cmdline", std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(in)), {});
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = all.find('\0', at);
+            texts.push_back(all.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        if (texts.empty()) texts.emplace_back("zarbel");
+        for (std::string& text : texts) pointers.push_back(text.data());
+        pointers.push_back(nullptr);
+        count = static_cast<int>(texts.size());
+    }
+    std::vector<std::string> texts;
+    std::vector<char*> pointers;
+    int count = 0;
+};
 
-TApplication::~TApplication() {
-    Shutdown();
-}
+}  // namespace
 
-void TApplication::Initialize() {
-    if (!QApplication::instance()) new QApplication(argc_, argv_);
+void Initialize() {
+    static ProgramArguments arguments;
+    if (!QApplication::instance()) new QApplication(arguments.count, arguments.pointers.data());
     // The program ends through its own shutdown, never because its last
     // window was hidden or closed.
     QApplication::setQuitOnLastWindowClosed(false);
     qt::InstallFontSubstitutes();
-    if (!handle_) {
-        handle_ = qt::NewHandle(nullptr);
-        qt::SetApplicationHandle(handle_);
-        qt::SetApplicationWindowShown(true);
-    }
+}
+
+bool Initialized() {
+    return QApplication::instance() != nullptr;
+}
+
+HWND NewApplicationWindow() {
+    const HWND handle = qt::NewHandle(nullptr);
+    qt::SetApplicationHandle(handle);
+    qt::SetApplicationWindowShown(true);
+    return handle;
+}
+
+HICON LoadMainIcon() {
     // The program's icon resource "MAINICON"; the system's stock picture
     // when the program has none.
     QIcon icon(QStringLiteral(":/MAINICON"));
     if (icon.isNull() || !QFile::exists(QStringLiteral(":/MAINICON")))
         icon = QApplication::style()->standardIcon(QStyle::SP_DesktopIcon);
-    icon_ = qt::NewIconHandle(icon);
     QApplication::setWindowIcon(icon);
+    return qt::NewIconHandle(icon);
 }
 
-bool TApplication::Initialized() const {
-    return QApplication::instance() != nullptr;
-}
-
-void TApplication::SetTitle(const std::string& title) {
-    title_ = title;
-}
-
-void TApplication::FormCreated(TForm* form) {
-    if (!mainForm_) {
-        form->Handle();
-        mainForm_ = form;
-    }
-}
-
-void TApplication::FormGone(TForm* form) {
-    if (mainForm_ == form) mainForm_ = nullptr;
-}
-
-void TApplication::Run() {
-    if (terminated_) return;
-    if (showMainForm_ && mainForm_) mainForm_->Show();
-    if (terminated_) return;
+void RunLoop() {
     QApplication::exec();
 }
 
-void TApplication::Terminate() {
-    terminated_ = true;
+void QuitLoop() {
     QCoreApplication::exit(0);
 }
 
-void TApplication::ProcessMessages() {
+void ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
-void TApplication::Minimize() {
-    if (mainForm_) mainForm_->Minimize();
+void ClosePopups() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
-int TApplication::MessageBox(const char* text, const char* caption, UINT flags) {
-    testing::MessageBoxCall call;
-    call.Owner = handle_;
-    call.Text = text ? text : "";
-    call.Caption = caption ? caption : DefaultMessageBoxCaption;
-    call.Flags = flags;
-    return qt::RunMessageBox(call);
-}
-
-void TApplication::ShowException(const std::exception& error) {
-    const std::string text = ExceptionDisplayText(error.what());
-    MessageBox(text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
-}
-
-void TApplication::HandleException(TObject*) {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        ShowException(error);
-    } catch (...) {
-        ShowException(Exception("Unknown exception"));
-    }
-}
-
-void TApplication::Shutdown() {
-    if (shutDown_) return;
-    shutDown_ = true;
-    if (QApplication::instance())
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    DestroyComponents();
-    mainForm_ = nullptr;
-}
-
-ApplicationScope::ApplicationScope(int& argc, char** argv) {
-    Application = new TApplication(argc, argv);
-}
-
-ApplicationScope::~ApplicationScope() {
-    Application->Shutdown();
+void Release() {
     qt::ReleaseNotifyIcons();
     qt::ReleaseIcons();
     delete QApplication::instance();
-    delete Application;
-    Application = nullptr;
 }
 
-void Halt(int exitCode) {
-    if (Application) Application->Shutdown();
-    std::fflush(nullptr);
-    std::exit(exitCode);
+void QueueCall(ControlImpl& context, std::function<void()> call) {
+    if (!context.widget) return;
+    QMetaObject::invokeMethod(context.widget.data(), std::move(call), Qt::QueuedConnection);
 }
 
-}  // namespace vcl
+}  // namespace vcl::native

@@ -1,33 +1,25 @@
-#include "vcl/button.h"
-
 #include <QPushButton>
 
-#include "vcl/application.h"
+#include "vcl/button.h"
+#include "vcl/native.h"
 #include "vcl/qt/control_impl.h"
 
 namespace vcl {
 
-namespace {
-QPushButton* PushButtonOf(const TButton* button) {
-    return static_cast<QPushButton*>(button->Impl().widget.data());
-}
-}  // namespace
-
-TButton::TButton(TComponent* owner) : TWinControl(owner, new ControlImpl(this, new QPushButton)) {
-    auto* widget = PushButtonOf(this);
+namespace qt {
+QWidget* NewButtonWidget(TControl* button) {
+    auto* widget = new QPushButton;
     // A focused button takes Enter itself, as on the system's dialogs.
     widget->setAutoDefault(true);
-    QObject::connect(widget, &QPushButton::clicked, widget, [this] { Guarded(this, [this] { Click(); }); });
-    SetTabStop(true);
+    QObject::connect(widget, &QPushButton::clicked, widget, [button] { events::ButtonClicked(static_cast<TButton*>(button)); });
+    return widget;
 }
+}  // namespace qt
 
-void TButton::SetDefault(bool isDefault) {
-    default_ = isDefault;
-    if (auto* widget = PushButtonOf(this)) widget->setDefault(isDefault);
+namespace native {
+void SetDefault(ControlImpl& button, bool isDefault) {
+    if (auto* widget = qt::WidgetAs<QPushButton>(button)) widget->setDefault(isDefault);
 }
-
-void TButton::Click() {
-    if (OnClick) OnClick(this);
-}
+}  // namespace native
 
 }  // namespace vcl

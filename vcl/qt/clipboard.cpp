@@ -1,39 +1,27 @@
-#include "vcl/clipboard.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "vcl/native.h"
 #include "vcl/qt/qt_text.h"
 
-namespace vcl {
+namespace vcl::native {
 
-bool TClipboard::HasFormat(UINT format) const {
-    if (format != CF_TEXT) return false;
+bool ClipboardHasText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     return data && data->hasText();
 }
 
-std::string TClipboard::AsText() const {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (!data || !data->hasText()) return {};
-    std::string text = qt::FromQt(data->text());
-    const auto zero = text.find('\0');
-    if (zero != std::string::npos) text.resize(zero);
-    return text;
+std::string ClipboardText() {
+    return qt::FromQt(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
 }
 
-void TClipboard::SetAsText(const std::string& text) {
+void SetClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(qt::ToQt(text), QClipboard::Clipboard);
 }
 
-void TClipboard::Clear() {
+void ClearClipboard() {
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
-TClipboard* Clipboard() {
-    static TClipboard clipboard;
-    return &clipboard;
-}
-
-}  // namespace vcl
+}  // namespace vcl::native

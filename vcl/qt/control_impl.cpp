@@ -3,6 +3,8 @@
 #include <QHash>
 #include <unordered_map>
 
+#include "vcl/native.h"
+
 namespace vcl {
 
 namespace {
@@ -32,10 +34,47 @@ ControlImpl::~ControlImpl() {
     }
 }
 
+namespace native {
+
+ControlImpl* CreateControl(TControl* control, NativeKind kind) {
+    QWidget* widget = nullptr;
+    switch (kind) {
+        case NativeKind::Form: widget = qt::NewFormWidget(control); break;
+        case NativeKind::Button: widget = qt::NewButtonWidget(control); break;
+        case NativeKind::Edit: widget = qt::NewEditWidget(); break;
+        case NativeKind::ComboBox: widget = qt::NewComboBoxWidget(); break;
+        case NativeKind::GroupBox: widget = qt::NewGroupBoxWidget(); break;
+        case NativeKind::StaticText: widget = qt::NewStaticTextWidget(); break;
+        case NativeKind::RadioButton: widget = qt::NewRadioButtonWidget(control); break;
+    }
+    return new ControlImpl(control, widget);
+}
+
+void DestroyControl(ControlImpl* impl) {
+    delete impl;
+}
+
+HWND NewHandle(ControlImpl& impl, TWinControl* control) {
+    const HWND handle = qt::NewHandle(control);
+    if (QWidget* widget = impl.widget)
+        if (widget->isWindow()) widget->winId();
+    return handle;
+}
+
+void ReleaseHandle(HWND handle) {
+    Handles().erase(handle);
+}
+
+}  // namespace native
+
 namespace qt {
 
 TControl* ControlOf(const QWidget* widget) {
     return Controls().value(widget, nullptr);
+}
+
+QWidget* WidgetOf(const TControl* control) {
+    return control ? control->Impl().widget.data() : nullptr;
 }
 
 HWND NewHandle(TWinControl* control) {
@@ -43,10 +82,6 @@ HWND NewHandle(TWinControl* control) {
     nextHandle += 4;
     if (control) Handles()[handle] = control;
     return handle;
-}
-
-void ReleaseHandle(HWND handle) {
-    Handles().erase(handle);
 }
 
 TWinControl* WindowOfHandle(HWND handle) {

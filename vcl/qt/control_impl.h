@@ -19,18 +19,32 @@ public:
     TControl* control;
     // Gone when Qt deleted it with its parent first.
     QPointer<QWidget> widget;
-    // Static texts and group boxes never take the focus.
-    bool focusable = true;
 };
 
 namespace qt {
 
+// The widget of each kind of control. The control is still being
+// constructed: it is taken for its class only when its events come.
+QWidget* NewButtonWidget(TControl* button);
+QWidget* NewEditWidget();
+QWidget* NewComboBoxWidget();
+QWidget* NewGroupBoxWidget();
+QWidget* NewStaticTextWidget();
+QWidget* NewRadioButtonWidget(TControl* radio);
+QWidget* NewFormWidget(TControl* form);
+
+// The widget of a control of a known kind.
+template <class Widget>
+Widget* WidgetAs(const ControlImpl& impl) {
+    return static_cast<Widget*>(impl.widget.data());
+}
+
 // The control a widget stands for, or null.
 TControl* ControlOf(const QWidget* widget);
+QWidget* WidgetOf(const TControl* control);
 
 // Handles: numbers given to windows when first asked for.
 HWND NewHandle(TWinControl* control);
-void ReleaseHandle(HWND handle);
 TWinControl* WindowOfHandle(HWND handle);
 // The application's own window.
 HWND ApplicationHandle();

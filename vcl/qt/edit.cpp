@@ -1,9 +1,8 @@
-#include "vcl/edit.h"
-
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <limits>
 
+#include "vcl/native.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/qt_text.h"
 
@@ -28,40 +27,37 @@ protected:
     }
 };
 
-QLineEdit* LineEditOf(const TEdit* edit) {
-    return static_cast<QLineEdit*>(edit->Impl().widget.data());
-}
-
 }  // namespace
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new ControlImpl(this, new EditWidget)) {
-    LineEditOf(this)->setMaxLength(std::numeric_limits<int>::max());
-    SetTabStop(true);
+namespace qt {
+QWidget* NewEditWidget() {
+    auto* widget = new EditWidget;
+    widget->setMaxLength(std::numeric_limits<int>::max());
+    return widget;
+}
+}  // namespace qt
+
+namespace native {
+
+void SelectAll(ControlImpl& edit) {
+    if (auto* widget = qt::WidgetAs<QLineEdit>(edit)) widget->selectAll();
 }
 
-void TEdit::SetFocus() {
-    TWinControl::SetFocus();
-    SelectAll();
-}
-
-void TEdit::SelectAll() {
-    if (auto* widget = LineEditOf(this)) widget->selectAll();
-}
-
-int TEdit::SelStart() const {
-    const auto* widget = LineEditOf(this);
+int SelStart(const ControlImpl& edit) {
+    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
     if (!widget) return 0;
     return widget->hasSelectedText() ? widget->selectionStart() : widget->cursorPosition();
 }
 
-int TEdit::SelLength() const {
-    const auto* widget = LineEditOf(this);
+int SelLength(const ControlImpl& edit) {
+    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
     return widget ? static_cast<int>(widget->selectedText().size()) : 0;
 }
 
-std::string TEdit::SelText() const {
-    const auto* widget = LineEditOf(this);
+std::string SelText(const ControlImpl& edit) {
+    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
     return widget ? qt::FromQt(widget->selectedText()) : std::string();
 }
 
+}  // namespace native
 }  // namespace vcl

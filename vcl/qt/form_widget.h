@@ -6,6 +6,7 @@
 #include <QWidget>
 
 namespace vcl {
+class TControl;
 class TForm;
 }
 
@@ -13,13 +14,11 @@ namespace vcl::qt {
 
 class FormWidget : public QWidget {
 public:
-    explicit FormWidget(TForm* form);
+    explicit FormWidget(TControl* form);
 
     // Set while the program itself minimises the window, so that it is not
     // taken for the user's minimise command.
     bool minimisingByProgram = false;
-    bool centred = false;
-    bool centreAtFirstShow = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -27,7 +26,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TForm* form_;
+    // Taken for a form when its events come: it is still being built now.
+    TForm* Form() const;
+    TControl* form_;
 };
 
 }  // namespace vcl::qt

@@ -1,33 +1,33 @@
-#include "vcl/radio_button.h"
-
 #include <QRadioButton>
 
+#include "vcl/native.h"
+#include "vcl/radio_button.h"
 #include "vcl/qt/control_impl.h"
 
 namespace vcl {
 
-namespace {
-QRadioButton* RadioOf(const TRadioButton* radio) {
-    return static_cast<QRadioButton*>(radio->Impl().widget.data());
-}
-}  // namespace
-
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, new ControlImpl(this, new QRadioButton)) {
+namespace qt {
+QWidget* NewRadioButtonWidget(TControl* radio) {
     // Qt groups the auto-exclusive buttons of one parent widget, as the
     // system groups the radio buttons of one parent.
-    auto* widget = RadioOf(this);
+    auto* widget = new QRadioButton;
     widget->setAutoExclusive(true);
-    QObject::connect(widget, &QRadioButton::toggled, widget, [this](bool checked) { CheckedChanged(checked); });
+    QObject::connect(widget, &QRadioButton::toggled, widget,
+                     [radio](bool checked) { events::RadioButtonToggled(static_cast<TRadioButton*>(radio), checked); });
+    return widget;
 }
+}  // namespace qt
 
-bool TRadioButton::Checked() const {
-    const auto* widget = RadioOf(this);
+namespace native {
+
+bool Checked(const ControlImpl& radio) {
+    const auto* widget = qt::WidgetAs<QRadioButton>(radio);
     return widget && widget->isChecked();
 }
 
-void TRadioButton::SetChecked(bool checked) {
-    auto* widget = RadioOf(this);
-    if (!widget || widget->isChecked() == checked) return;
+void SetChecked(ControlImpl& radio, bool checked) {
+    auto* widget = qt::WidgetAs<QRadioButton>(radio);
+    if (!widget) return;
     if (checked) {
         widget->setChecked(true);
     } else {
@@ -38,9 +38,5 @@ void TRadioButton::SetChecked(bool checked) {
     }
 }
 
-void TRadioButton::CheckedChanged(bool checked) {
-    // The tab stop goes with the checked button.
-    SetTabStop(checked);
-}
-
+}  // namespace native
 }  // namespace vcl

@@ -1,37 +1,20 @@
-#include "vcl/qt/message_box_dialog.h"
-
 #include <QMessageBox>
 #include <QPushButton>
+#include <vector>
 
 #include "vcl/message_box.h"
+#include "vcl/native.h"
 #include "vcl/qt/qt_text.h"
 
-namespace vcl {
+namespace vcl::native {
 
-namespace {
-std::function<int(const testing::MessageBoxCall&)>& Hook() {
-    static std::function<int(const testing::MessageBoxCall&)> hook;
-    return hook;
-}
-}  // namespace
-
-namespace testing {
-void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook) {
-    Hook() = std::move(hook);
-}
-}  // namespace testing
-
-namespace qt {
-
-int RunMessageBox(const testing::MessageBoxCall& call) {
-    if (Hook()) return Hook()(call);
-
+int ShowMessageBox(HWND, const std::string& text, const std::string& caption, UINT flags) {
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(ToQt(call.Caption));
-    box.setText(ToQt(call.Text));
+    box.setWindowTitle(qt::ToQt(caption));
+    box.setText(qt::ToQt(text));
     box.setTextFormat(Qt::PlainText);
-    switch (call.Flags & 0xF0) {
+    switch (flags & 0xF0) {
         case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
         case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
         case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
@@ -44,7 +27,7 @@ int RunMessageBox(const testing::MessageBoxCall& call) {
     };
     std::vector<Choice> choices;
     choices.reserve(3);  // also spares GCC 12 a false -Wnonnull on the assignments below
-    switch (call.Flags & 0x0F) {
+    switch (flags & 0x0F) {
         case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
         case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
         case MB_YESNOCANCEL:
@@ -65,5 +48,4 @@ int RunMessageBox(const testing::MessageBoxCall& call) {
     return choices.back().answer;
 }
 
-}  // namespace qt
-}  // namespace vcl
+}  // namespace vcl::native

@@ -1,0 +1,33 @@
+#include "vcl/clipboard.h"
+
+#include "vcl/native.h"
+
+namespace vcl {
+
+bool TClipboard::HasFormat(UINT format) const {
+    return format == CF_TEXT && native::ClipboardHasText();
+}
+
+std::string TClipboard::AsText() const {
+    if (!native::ClipboardHasText()) return {};
+    std::string text = native::ClipboardText();
+    // The system's text ends at its first zero byte.
+    const auto zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    return text;
+}
+
+void TClipboard::SetAsText(const std::string& text) {
+    native::SetClipboardText(text);
+}
+
+void TClipboard::Clear() {
+    native::ClearClipboard();
+}
+
+TClipboard* Clipboard() {
+    static TClipboard clipboard;
+    return &clipboard;
+}
+
+}  // namespace vcl

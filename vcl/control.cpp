@@ -1,0 +1,208 @@
+#include "vcl/control.h"
+
+#include <algorithm>
+
+#include "vcl/form.h"
+#include "vcl/native.h"
+#include "vcl/port.h"
+
+namespace vcl {
+
+void ControlImplDeleter::operator()(ControlImpl* impl) const {
+    native::DestroyControl(impl);
+}
+
+namespace {
+TRect Bounds(int left, int top, int width, int height) {
+    return TRect{left, top, left + width, top + height};
+}
+}  // namespace
+
+TControl::TControl(TComponent* owner, NativeKind kind) : TComponent(owner), impl_(native::CreateControl(this, kind)) {}
+
+TControl::~TControl() {
+    // Owned controls go first, while the windows they sit in still exist.
+    DestroyComponents();
+    SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_) return;
+    TForm* oldForm = ParentForm();
+    if (parent_) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->controls_.push_back(this);
+    native::SetParent(*impl_, parent_ ? parent_->impl_.get() : nullptr, Bounds(left_, top_, width_, height_),
+                      visible_);
+    if (oldForm && oldForm != ParentForm()) oldForm->UpdateTabChain();
+    if (TForm* form = ParentForm()) form->UpdateTabChain();
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* control = this;
+    while (control->parent_) control = control->parent_;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(control));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    native::SetBounds(*impl_, Bounds(left, top, width, height));
+}
+
+TPoint TControl::ClientOrigin() const {
+    return native::ClientOrigin(*impl_);
+}
+
+TRect TControl::ShownBounds() const {
+    return native::ShownBounds(*impl_);
+}
+
+std::string TControl::Caption() const {
+    return native::Text(*impl_);
+}
+
+void TControl::SetCaption(const std::string& text) {
+    native::SetText(*impl_, text);
+}
+
+void TControl::SetVisible(bool visible) {
+    visible_ = visible;
+    native::SetVisible(*impl_, visible);
+}
+
+bool TControl::Showing() const {
+    return native::Showing(*impl_);
+}
+
+void TControl::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    native::SetEnabled(*impl_, enabled);
+}
+
+void TControl::SetHint(const std::string& hint) {
+    hint_ = hint;
+    native::SetToolTip(*impl_, ShownToolTip());
+}
+
+void TControl::SetShowHint(bool show) {
+    showHint_ = show;
+    native::SetToolTip(*impl_, ShownToolTip());
+}
+
+std::string TControl::ShownToolTip() const {
+    return showHint_ ? hint_ : std::string();
+}
+
+TFont TControl::Font() const {
+    return parentFont_ && parent_ ? parent_->Font() : font_;
+}
+
+void TControl::SetFont(const TFont& font) {
+    font_ = font;
+    parentFont_ = false;
+    FontChanged();
+}
+
+void TControl::FontChanged() {
+    native::SetFont(*impl_, font_);
+}
+
+LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+    TMessage message;
+    message.Msg = msg;
+    message.WParam = wParam;
+    message.LParam = lParam;
+    Dispatch(message);
+    return message.Result;
+}
+
+void TControl::Dispatch(TMessage& message) {
+    DefaultHandler(message);
+}
+
+void TControl::DefaultHandler(TMessage& message) {
+    native::DefaultHandler(*impl_, message);
+}
+
+// ---------------------------------------------------------------------------
+
+TWinControl::TWinControl(TComponent* owner, NativeKind kind)
+    : TControl(owner, kind), focusable_(kind != NativeKind::StaticText && kind != NativeKind::GroupBox) {}
+
+TWinControl::~TWinControl() {
+    // Owned controls go while this one still lists its children; children
+    // owned elsewhere are only let go, as their windows go with this one's.
+    DestroyComponents();
+    for (TControl* child : controls_) child->parent_ = nullptr;
+    controls_.clear();
+    if (handle_) native::ReleaseHandle(handle_);
+}
+
+HWND TWinControl::Handle() {
+    if (!handle_) handle_ = native::NewHandle(Impl(), this);
+    return handle_;
+}
+
+void TWinControl::SetFocus() {
+    native::SetFocus(Impl());
+}
+
+bool TWinControl::Focused() const {
+    return native::Focused(Impl());
+}
+
+bool TWinControl::CanFocus() const {
+    return focusable_ && native::CanFocus(Impl());
+}
+
+void TWinControl::SetTabOrder(int order) {
+    tabOrder_ = order;
+    if (TForm* form = ParentForm()) form->UpdateTabChain();
+}
+
+void TWinControl::SetTabStop(bool tabStop) {
+    tabStop_ = tabStop;
+    if (TForm* form = ParentForm()) form->UpdateTabChain();
+}
+
+std::vector<TWinControl*> TWinControl::TabChain() const {
+    std::vector<TWinControl*> children;
+    for (TControl* control : controls_)
+        if (auto* winControl = dynamic_cast<TWinControl*>(control)) children.push_back(winControl);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    std::vector<TWinControl*> chain;
+    for (TWinControl* child : children) {
+        if (child->Focusable() && child->TabStop()) chain.push_back(child);
+        const auto inner = child->TabChain();
+        chain.insert(chain.end(), inner.begin(), inner.end());
+    }
+    return chain;
+}
+
+void TWinControl::UpdateTabChain() {
+    std::vector<TWinControl*> all;
+    std::vector<const TWinControl*> pending{this};
+    while (!pending.empty()) {
+        const TWinControl* current = pending.back();
+        pending.pop_back();
+        for (TControl* control : current->controls_)
+            if (auto* winControl = dynamic_cast<TWinControl*>(control)) {
+                all.push_back(winControl);
+                pending.push_back(winControl);
+            }
+    }
+    native::ApplyTabChain(all, TabChain());
+}
+
+void QueueCall(TControl* context, std::function<void()> call) {
+    if (context) native::QueueCall(context->Impl(), std::move(call));
+}
+
+}  // namespace vcl

@@ -1,0 +1,7 @@
+#include "vcl/group_box.h"
+
+namespace vcl {
+
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, NativeKind::GroupBox) {}
+
+}  // namespace vcl

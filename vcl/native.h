@@ -1,0 +1,134 @@
+#pragma once
+// The narrow interface a backend implements: native controls and windows,
+// menus, the message loop, message boxes and the clipboard, in the class
+// library's own terms (pixels at 96 dpi, code page 932 texts). The class
+// library's rules in vcl/*.cpp call these and nothing else of the window
+// system; the backend calls back into the rules through vcl::events.
+// The port's system services (Shell_NotifyIconA, ShowWindow, ...) and port.h
+// are the backend's as well, except on Windows, where they are the system's.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vcl/control.h"
+#include "vcl/font.h"
+#include "vcl/form.h"
+#include "vcl/win_types.h"
+
+namespace vcl {
+
+class MenuItemImpl;
+class PopupMenuImpl;
+class TButton;
+class TMenuItem;
+class TRadioButton;
+
+namespace native {
+
+// The application.
+void Initialize();  // the window system; once
+bool Initialized();
+HWND NewApplicationWindow();  // the window that carries the taskbar entry
+HICON LoadMainIcon();         // "MAINICON", else the system's stock picture
+void RunLoop();               // returns after QuitLoop
+void QuitLoop();
+void ProcessMessages();
+void ClosePopups();
+void Release();  // after the last form went: icons, the window system
+// Shows a modal box and returns the answer (IDOK, ...).
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
+// Runs call from the loop once the current message is done; dropped when
+// the control has gone by then.
+void QueueCall(ControlImpl& context, std::function<void()> call);
+
+// Every control. Bounds are relative to the parent's client area; a window
+// takes only its position from them.
+ControlImpl* CreateControl(TControl* control, NativeKind kind);
+void DestroyControl(ControlImpl* impl);
+void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool visible);
+void SetBounds(ControlImpl& impl, const TRect& bounds);
+TPoint ClientOrigin(const ControlImpl& impl);
+TRect ShownBounds(const ControlImpl& impl);  // screen pixels
+std::string Text(const ControlImpl& impl);
+void SetText(ControlImpl& impl, const std::string& text);
+void SetVisible(ControlImpl& impl, bool visible);  // child controls only
+bool Showing(const ControlImpl& impl);
+void SetEnabled(ControlImpl& impl, bool enabled);
+void SetToolTip(ControlImpl& impl, const std::string& tip);
+void SetFont(ControlImpl& impl, const TFont& font);
+// The window system's own handling of a message no handler took.
+void DefaultHandler(ControlImpl& impl, TMessage& message);
+
+// Controls that hold others and take the focus.
+HWND NewHandle(ControlImpl& impl, TWinControl* control);  // creates the system window
+void ReleaseHandle(HWND handle);
+void SetFocus(ControlImpl& impl);
+bool Focused(const ControlImpl& impl);
+// Enabled, and showing unless its window is still hidden.
+bool CanFocus(const ControlImpl& impl);
+// Every control below a form, and those that Tab visits, in order.
+void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<TWinControl*>& chain);
+
+void SetDefault(ControlImpl& button, bool isDefault);
+void SelectAll(ControlImpl& edit);
+int SelStart(const ControlImpl& edit);
+int SelLength(const ControlImpl& edit);
+std::string SelText(const ControlImpl& edit);
+// Adding an item never changes the selection.
+int AddItem(ControlImpl& combo, const std::string& text);
+void ClearItems(ControlImpl& combo);
+int ItemCount(const ControlImpl& combo);
+std::string ItemText(const ControlImpl& combo, int index);
+int ItemIndex(const ControlImpl& combo);
+void SetItemIndex(ControlImpl& combo, int index);  // -1: none
+void SetEditable(ControlImpl& combo, bool editable);
+bool Checked(const ControlImpl& radio);
+void SetChecked(ControlImpl& radio, bool checked);  // unchecking leaves none
+
+// Forms.
+void SetClientSize(ControlImpl& form, int width, int height);
+void SetResizable(ControlImpl& form, bool resizable);
+void SetBorderIcons(ControlImpl& form, unsigned icons);
+void ShowForm(ControlImpl& form, const std::string& taskbarText);
+void BringToFront(ControlImpl& form);  // also restores a minimised one
+void CentreOnScreen(ControlImpl& form);  // outer frame on the primary screen
+void HideForm(ControlImpl& form);  // shown again, it comes back normal
+bool Minimized(const ControlImpl& form);
+void MinimizeForm(ControlImpl& form);
+void RestoreForm(ControlImpl& form);
+TPoint WindowOrigin(const ControlImpl& form);
+TWinControl* FocusedControl(const ControlImpl& form);
+
+// Menus.
+MenuItemImpl* CreateMenuItem(TMenuItem* item);
+void DestroyMenuItem(MenuItemImpl* impl);
+void SetMenuItemCaption(MenuItemImpl& item, const std::string& caption, bool line);
+PopupMenuImpl* CreatePopupMenu();
+void DestroyPopupMenu(PopupMenuImpl* impl);
+void AddMenuItem(PopupMenuImpl& menu, MenuItemImpl& item);
+void Popup(PopupMenuImpl& menu, int x, int y);  // returns once closed
+
+// The clipboard's plain text.
+bool ClipboardHasText();
+std::string ClipboardText();
+void SetClipboardText(const std::string& text);
+void ClearClipboard();
+
+}  // namespace native
+
+// What the window system reports, handed to the class library's rules.
+namespace events {
+void ButtonClicked(TButton* button);
+void RadioButtonToggled(TRadioButton* radio, bool checked);
+// After the menu has closed, from the loop.
+void MenuItemChosen(TMenuItem* item);
+// The title bar's close, and a minimise the window system has done.
+void CloseRequested(TForm* form);
+void MinimizedByUser(TForm* form);
+// Enter that no focused control took: presses the default button; false
+// when there is none.
+bool EnterPressed(TForm* form);
+}  // namespace events
+
+}  // namespace vcl

@@ -24,7 +24,7 @@ ParseResult Usage(std::string why) { return {std::nullopt, std::move(why)}; }
 
 // Converts an argument for the core; empty optional when it has no code page
 // 932 form.
-std::optional<std::string> Field(const std::string& argument) { return FromTerminal(argument); }
+std::optional<std::string> Field(const std::string& argument) { return ArgumentToCp932(argument); }
 
 // A file of the working folder is named, never reached by a path.
 bool HoldsPathSeparator(const std::string& name) {

@@ -29,16 +29,16 @@ void PrintList(const char* heading, const std::vector<std::string>& names, std::
         out += ToTerminal(names[i]);
         out += '\n';
         if (out.size() >= (1u << 16)) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
+            WriteTerminal(stdout, out);
             out.clear();
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteTerminal(stdout, out);
 }
 
 void PrintError(std::string_view cp932) {
     const std::string text = ToTerminal(cp932) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    WriteTerminal(stderr, text);
 }
 
 // Read in large blocks, into room for the whole file when it is one (the
@@ -62,7 +62,7 @@ std::optional<std::string> ReadStandardInput() {
         used += got;
         if (got == 0) break;
     }
-    return FromTerminal(std::string_view(bytes.get(), used));
+    return InputToCp932(std::string_view(bytes.get(), used));
 }
 
 // メモリが足りませんでした.
@@ -81,7 +81,7 @@ int WithinMemory(Run run) {
     }
 }
 
-void WriteOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void WriteOut(const std::string& text) { WriteTerminal(stdout, text); }
 
 // Converts and writes a long text piece by piece, each cut between two
 // characters, so that no second copy of the whole is made. The pieces are of
@@ -104,7 +104,7 @@ int ProposeAndPrint(const Command& command) {
     if (command.textFromInput) {
         auto input = ReadStandardInput();
         if (!input) {
-            std::fputs("zarbel-cli: the text has no Shift-JIS (code page 932) form\n", stderr);
+            WriteTerminal(stderr, "zarbel-cli: the text has no Shift-JIS (code page 932) form\n");
             return ExitUsage;
         }
         text = std::move(*input);
@@ -187,8 +187,7 @@ int RunReset() {
         PrintError(ResetFailedMessage);
         return ExitResetFailed;
     }
-    const std::string out = ToTerminal(ResetDoneMessage) + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteTerminal(stdout, ToTerminal(ResetDoneMessage) + "\n");
     return ExitOk;
 }
 

@@ -4,13 +4,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <direct.h>
-#define chdir _chdir
-#else
-#include <unistd.h>
-#endif
-
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
@@ -19,19 +12,18 @@ using namespace zarbel::cli;
 
 int main(int argc, char** argv) {
     InitTerminalText();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const ParseResult parsed = ParseCommandLine(arguments);
+    const ParseResult parsed = ParseCommandLine(TerminalArguments(argc, argv));
     if (!parsed.command) {
-        std::fprintf(stderr, "zarbel-cli: %s\n%s", parsed.error.c_str(), UsageText);
+        WriteTerminal(stderr, MessageToTerminal("zarbel-cli: " + parsed.error + "\n") + UsageText);
         return ExitUsage;
     }
     const Command& command = *parsed.command;
-    if (command.folder && chdir(command.folder->c_str()) != 0) {
-        std::fprintf(stderr, "zarbel-cli: cannot enter the folder %s\n", command.folder->c_str());
+    if (command.folder && !EnterFolder(*command.folder)) {
+        WriteTerminal(stderr, MessageToTerminal("zarbel-cli: cannot enter the folder " + *command.folder + "\n"));
         return ExitUsage;
     }
     switch (command.kind) {
-        case CommandKind::Help: std::fputs(UsageText, stdout); return ExitOk;
+        case CommandKind::Help: WriteTerminal(stdout, UsageText); return ExitOk;
         case CommandKind::List: return RunList();
         case CommandKind::Propose: return RunPropose(command);
         case CommandKind::Add: return RunAdd(command);

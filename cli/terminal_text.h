@@ -1,20 +1,42 @@
 #pragma once
-// Text crossing the terminal: arguments and output are in the locale's
-// encoding, the core's texts in code page 932.
+// Text crossing the terminal. On POSIX, arguments, standard input and output
+// are in the locale's encoding. On Windows, arguments come from the wide
+// command line, standard input and output to a pipe or file are code page
+// 932 bytes, and output to a console goes to it as Unicode. The core's texts
+// are code page 932.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zarbel::cli {
 
-// Reads the locale; call once before any conversion.
+// Reads the locale and readies the standard streams; call once first.
 void InitTerminalText();
 
-// nullopt when the text has no code page 932 form.
-std::optional<std::string> FromTerminal(std::string_view text);
+// The program's arguments after its name, in the form ArgumentToCp932 takes.
+std::vector<std::string> TerminalArguments(int argc, char** argv);
 
-// Characters without a form in the locale's encoding become "?".
+// nullopt when the argument has no code page 932 form.
+std::optional<std::string> ArgumentToCp932(std::string_view argument);
+
+// Standard input's bytes for the core; nullopt when they have no code page
+// 932 form.
+std::optional<std::string> InputToCp932(std::string_view input);
+
+// Enters the folder an argument names.
+bool EnterFolder(const std::string& argument);
+
+// A code page 932 text in the form WriteTerminal takes. Characters without a
+// form in the locale's encoding become "?".
 std::string ToTerminal(std::string_view cp932);
+
+// A message that quotes arguments, in the form WriteTerminal takes.
+std::string MessageToTerminal(std::string_view message);
+
+// Writes text made by ToTerminal or MessageToTerminal, or plain ASCII.
+void WriteTerminal(std::FILE* stream, std::string_view text);
 
 }  // namespace zarbel::cli

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
@@ -56,17 +57,29 @@ void InitTerminalText() {
     if (codeset != nullptr && !IsUtf8Like(codeset)) g_otherCodeset = codeset;
 }
 
-std::optional<std::string> FromTerminal(std::string_view text) {
+std::vector<std::string> TerminalArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::optional<std::string> ArgumentToCp932(std::string_view text) {
     if (g_otherCodeset.empty()) return system::Utf8ToCp932(text);
     const auto utf8 = Convert("UTF-8", g_otherCodeset.c_str(), text, false);
     if (!utf8) return std::nullopt;
     return system::Utf8ToCp932(*utf8);
 }
 
+std::optional<std::string> InputToCp932(std::string_view input) { return ArgumentToCp932(input); }
+
+bool EnterFolder(const std::string& argument) { return chdir(argument.c_str()) == 0; }
+
 std::string ToTerminal(std::string_view cp932) {
     const std::string utf8 = system::Cp932ToUtf8Lossy(cp932);
     if (g_otherCodeset.empty()) return utf8;
     return Convert(g_otherCodeset.c_str(), "UTF-8", utf8, true).value_or(std::string());
 }
+
+std::string MessageToTerminal(std::string_view message) { return std::string(message); }
+
+void WriteTerminal(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
 }  // namespace zarbel::cli

@@ -1,13 +1,93 @@
 #include "cli/terminal_text.h"
 
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "core/system/code_page.h"
+
 namespace zarbel::cli {
 
-// On Windows the arguments and the console already speak the ANSI code page,
-// which is code page 932 on the systems this program serves.
-void InitTerminalText() {}
+namespace {
 
-std::optional<std::string> FromTerminal(std::string_view text) { return std::string(text); }
+// UTF-8 carries the wide arguments whole, so that one without a code page
+// 932 form can still be named and refused.
+std::string WideToUtf8(const wchar_t* wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) return std::string();
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(length - 1));
+    return utf8;
+}
+
+std::wstring ToWide(UINT codePage, std::string_view text) {
+    if (text.empty()) return std::wstring();
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+}  // namespace
+
+// Bytes pass unchanged both ways: no CR added before LF, none dropped, and
+// 0x1A ends nothing.
+void InitTerminalText() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
+// The ANSI arguments would have been converted with best fit (é to e) and
+// characters without a form made "?"; the wide command line has them as typed.
+std::vector<std::string> TerminalArguments(int, char**) {
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(WideToUtf8(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+std::optional<std::string> ArgumentToCp932(std::string_view argument) { return system::Utf8ToCp932(argument); }
+
+// Standard input speaks the ANSI code page, code page 932 here.
+std::optional<std::string> InputToCp932(std::string_view input) { return std::string(input); }
+
+bool EnterFolder(const std::string& argument) {
+    const std::wstring folder = ToWide(CP_UTF8, argument);
+    return !folder.empty() && SetCurrentDirectoryW(folder.c_str()) != 0;
+}
 
 std::string ToTerminal(std::string_view cp932) { return std::string(cp932); }
+
+std::string MessageToTerminal(std::string_view message) { return system::Utf8ToCp932Lossy(message); }
+
+// A console shows Unicode whatever its code page; a pipe or a file gets the
+// code page 932 bytes.
+void WriteTerminal(std::FILE* stream, std::string_view text) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+        std::fwrite(text.data(), 1, text.size(), stream);
+        return;
+    }
+    std::fflush(stream);
+    // An invalid byte shows as U+FFFD, as on Linux.
+    const std::wstring wide = ToWide(CP_UTF8, system::Cp932ToUtf8Lossy(text));
+    const wchar_t* data = wide.data();
+    std::size_t left = wide.size();
+    while (left > 0) {
+        DWORD written = 0;
+        const DWORD piece = left > 16384 ? 16384 : static_cast<DWORD>(left);
+        if (!WriteConsoleW(handle, data, piece, &written, nullptr) || written == 0) return;
+        data += written;
+        left -= written;
+    }
+}
 
 }  // namespace zarbel::cli

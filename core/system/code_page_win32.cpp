@@ -7,58 +7,115 @@ namespace zarbel::system {
 namespace {
 
 constexpr UINT kCodePage932 = 932;
+constexpr wchar_t kReplacement = 0xFFFD;
 
-std::optional<std::wstring> ToWide(UINT codePage, std::string_view text, DWORD flags) {
+bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+// Strict: nullopt on any byte that is not part of a valid character.
+std::optional<std::wstring> ToWide(UINT codePage, std::string_view text) {
     if (text.empty()) return std::wstring();
     const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
+    const int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
     if (length <= 0) return std::nullopt;
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, flags, text.data(), size, wide.data(), length);
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
     return wide;
 }
 
-std::optional<std::string> FromWide(UINT codePage, const std::wstring& wide, bool lossy) {
+// The system would make an invalid byte U+30FB, the code page's own default;
+// here each one becomes U+FFFD, and the byte after it is read afresh.
+std::wstring Cp932ToWideLossy(std::string_view cp932) {
+    if (auto whole = ToWide(kCodePage932, cp932)) return *whole;
+    std::wstring wide;
+    wide.reserve(cp932.size());
+    std::size_t at = 0;
+    while (at < cp932.size()) {
+        const std::size_t length = IsLeadByte(static_cast<unsigned char>(cp932[at])) && at + 1 < cp932.size() ? 2 : 1;
+        wchar_t one[2];
+        const int got = MultiByteToWideChar(kCodePage932, MB_ERR_INVALID_CHARS, cp932.data() + at,
+                                            static_cast<int>(length), one, 2);
+        if (got > 0) {
+            wide.append(one, static_cast<std::size_t>(got));
+            at += length;
+        } else {
+            wide.push_back(kReplacement);
+            ++at;
+        }
+    }
+    return wide;
+}
+
+// Invalid UTF-8 becomes U+FFFD, one for each maximal piece, as the system does.
+std::wstring Utf8ToWideLossy(std::string_view utf8) {
+    if (utf8.empty()) return std::wstring();
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    return wide;
+}
+
+// A character outside the Basic Multilingual Plane is two UTF-16 units,
+// which the system would make "??": it becomes one unit without a form.
+void JoinSurrogatePairs(std::wstring& wide) {
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < wide.size(); ++from, ++to) {
+        const wchar_t unit = wide[from];
+        if (unit >= 0xD800 && unit <= 0xDBFF && from + 1 < wide.size() && wide[from + 1] >= 0xDC00 &&
+            wide[from + 1] <= 0xDFFF) {
+            wide[to] = kReplacement;
+            ++from;
+        } else {
+            wide[to] = unit;
+        }
+    }
+    wide.resize(to);
+}
+
+std::string WideToUtf8(const std::wstring& wide) {
     if (wide.empty()) return std::string();
     const int size = static_cast<int>(wide.size());
-    BOOL usedDefault = FALSE;
-    // CP_UTF8 takes neither a default character nor the flag.
-    const bool utf8 = codePage == CP_UTF8;
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const int length = WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0,
-                                           utf8 ? nullptr : "?", utf8 ? nullptr : &usedDefault);
-    if (length <= 0) return std::nullopt;
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return std::string();
     std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(codePage, flags, wide.data(), size, out.data(), length,
-                        utf8 ? nullptr : "?", utf8 ? nullptr : &usedDefault);
-    if (usedDefault && !lossy) return std::nullopt;
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+// Without best fit: é has no code page 932 form and does not become e.
+std::optional<std::string> WideToCp932(std::wstring wide, bool lossy) {
+    if (wide.empty()) return std::string();
+    JoinSurrogatePairs(wide);
+    const int size = static_cast<int>(wide.size());
+    BOOL usedDefault = FALSE;
+    const int length =
+        WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", &usedDefault);
+    if (length <= 0 || (usedDefault && !lossy)) return std::nullopt;
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, wide.data(), size, out.data(), length, "?",
+                        &usedDefault);
     return out;
 }
 
 }  // namespace
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
-    auto wide = ToWide(kCodePage932, cp932, MB_ERR_INVALID_CHARS);
+    auto wide = ToWide(kCodePage932, cp932);
     if (!wide) return std::nullopt;
-    return FromWide(CP_UTF8, *wide, false);
+    return WideToUtf8(*wide);
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
-    auto wide = ToWide(CP_UTF8, utf8, MB_ERR_INVALID_CHARS);
+    auto wide = ToWide(CP_UTF8, utf8);
     if (!wide) return std::nullopt;
-    return FromWide(kCodePage932, *wide, false);
+    return WideToCp932(std::move(*wide), false);
 }
 
 std::string Utf8ToCp932Lossy(std::string_view utf8) {
-    auto wide = ToWide(CP_UTF8, utf8, 0);
-    if (!wide) return std::string();
-    return FromWide(kCodePage932, *wide, true).value_or(std::string());
+    return WideToCp932(Utf8ToWideLossy(utf8), true).value_or(std::string());
 }
 
-std::string Cp932ToUtf8Lossy(std::string_view cp932) {
-    auto wide = ToWide(kCodePage932, cp932, 0);
-    if (!wide) return std::string();
-    return FromWide(CP_UTF8, *wide, true).value_or(std::string());
-}
+std::string Cp932ToUtf8Lossy(std::string_view cp932) { return WideToUtf8(Cp932ToWideLossy(cp932)); }
 
 }  // namespace zarbel::system

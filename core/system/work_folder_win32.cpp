@@ -16,6 +16,16 @@ namespace zarbel::system {
 
 namespace {
 
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return full;
+}
+
 // A name of a file in the folder: no separator, no drive, not "." or "..".
 bool IsPlainName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -221,13 +231,20 @@ ReplaceOutcome ReplaceContent(const Folder& folder, const ResolvedName& name, st
     written = beside.Close() && written;
     if (written) PauseForTests("content-written");
     // ReplaceFile keeps the replaced file's attributes, security and times
-    // of creation; the temporary file's own are dropped.
+    // of creation; the temporary file's own are dropped. Wine takes full
+    // paths only, and keeps the temporary file's attributes: the replaced
+    // file's are put back, or the data file would stay hidden.
+    const std::wstring fullTarget = FullPath(target);
+    const DWORD attributes = GetFileAttributesW(fullTarget.c_str());
     if (!written || StopRequested() ||
-        !ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        !ReplaceFileW(fullTarget.c_str(), FullPath(temp).c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                      nullptr)) {
         DeleteFileW(temp.c_str());
         RemoveCreated(held);
         return ReplaceOutcome::NotWritten;
     }
+    if (attributes != INVALID_FILE_ATTRIBUTES && GetFileAttributesW(fullTarget.c_str()) != attributes)
+        SetFileAttributesW(fullTarget.c_str(), attributes);
     return ReplaceOutcome::Replaced;
 }
 

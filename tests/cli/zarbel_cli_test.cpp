@@ -9,15 +9,35 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/system/code_page.h"
 #include "tests/core/temp_folder.h"
 
 namespace zarbel {
 namespace {
+
+// ZARBEL_CLI names another program to run. ZARBEL_CLI_WINDOWS=1 says it is
+// Windows' zarbel-cli.exe under Wine: it prints code page 932 to pipes and
+// files and reads standard input in it, and it sees the folder as Windows
+// does, with no pipes, devices or symbolic links of its own.
+const char* CliPath() {
+    const char* other = std::getenv("ZARBEL_CLI");
+    return other != nullptr && *other != '\0' ? other : ZARBEL_CLI_PATH;
+}
+
+bool OnWindows() {
+    const char* windows = std::getenv("ZARBEL_CLI_WINDOWS");
+    return windows != nullptr && std::strcmp(windows, "1") == 0;
+}
+
+// A UTF-8 text as zarbel-cli writes and reads it on pipes and files.
+std::string CliText(const std::string& utf8) { return OnWindows() ? system::Utf8ToCp932(utf8).value() : utf8; }
 
 struct Outcome {
     int status = -1;
@@ -47,7 +67,7 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
     std::fwrite(input.data(), 1, input.size(), in);
     std::fflush(in);
     std::rewind(in);
-    std::vector<char*> argv{const_cast<char*>(ZARBEL_CLI_PATH)};
+    std::vector<char*> argv{const_cast<char*>(CliPath())};
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     const pid_t pid = fork();
@@ -61,7 +81,7 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
             const rlimit bound{limit.value, limit.value};
             setrlimit(limit.resource, &bound);
         }
-        execv(ZARBEL_CLI_PATH, argv.data());
+        execv(CliPath(), argv.data());
         _exit(127);
     }
     Outcome outcome;
@@ -110,6 +130,9 @@ TEST_F(ZarbelCliTest, AMalformedCommandLineIsAUsageError) {
         {"add", "--name", "\xF0\x9F\x98\x80", "--url", "u"},
         {"add", "--name", "a", "--url", "u", "--data", "\xFF.dat"},
         {"propose", "\xF0\x9F\x98\x80 http://a/"},
+        // nor a near one: é is not taken for e, nor € for "?"
+        {"add", "--name", "caf\xC3\xA9", "--url", "u"},
+        {"add", "--name", "n", "--url", "http://\xE2\x82\xAC/"},
         // a path where a file name of the working folder belongs
         {"add", "--name", "a", "--url", "u", "--data", "../x.dat"},
         {"add", "--name", "a", "--url", "u", "--data", "/tmp/x.dat"},
@@ -131,14 +154,15 @@ TEST_F(ZarbelCliTest, ListMarksTheDefaultChoices) {
     for (const char* name : {"b.dat", "zarbel.dat", "\xE8\xA1\xA8.dat", "QUELMAR.DAT", "a.tpl", "Default.tpl"})
         Write(name, "");
     // Only regular files are listed: no pipe, device or link without target.
-    mkfifo("pipe.dat", 0644);
-    std::filesystem::create_symlink("/dev/zero", "zero.tpl");
-    std::filesystem::create_symlink("gone.dat", "dangling.dat");
+    if (!OnWindows()) {
+        mkfifo("pipe.dat", 0644);
+        std::filesystem::create_symlink("/dev/zero", "zero.tpl");
+        std::filesystem::create_symlink("gone.dat", "dangling.dat");
+    }
     const Outcome list = RunCli({"list"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out,
-              "data files:\n  b.dat\n  QUELMAR.DAT\n* zarbel.dat\n  \xE8\xA1\xA8.dat\n"
-              "templates:\n  a.tpl\n* Default.tpl\n");
+    EXPECT_EQ(list.out, CliText("data files:\n  b.dat\n  QUELMAR.DAT\n* zarbel.dat\n  \xE8\xA1\xA8.dat\n"
+                              "templates:\n  a.tpl\n* Default.tpl\n"));
     EXPECT_EQ(list.err, "");
 
     // -C names the working folder
@@ -161,12 +185,17 @@ TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
         {{"propose", ""}, "", 1, ""},
         {{"propose", "-"}, "  http://a/\n", 0, "http---a-\nhttp://a/\n"},
         {{"propose", "-"}, "no address\n", 1, ""},
+        // CR, LF and 0x1A pass through standard input unchanged
+        {{"propose", "-"}, "a\r\x1A http://b/\r\n", 0, "a\r\x1A http---b-\na\r\x1A http://b/\n"},
+        // a character without a form: it cannot reach a standard input that
+        // speaks code page 932
         {{"propose", "-"}, "\xF0\x9F\x98\x80 http://a/", 1, ""},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = RunCli(c.args, c.input);
+        if (OnWindows() && !system::Utf8ToCp932(c.input)) continue;
+        const Outcome outcome = RunCli(c.args, CliText(c.input));
         EXPECT_EQ(outcome.status, c.status) << c.args[1] << c.input;
-        EXPECT_EQ(outcome.out, c.out) << c.args[1] << c.input;
+        EXPECT_EQ(outcome.out, CliText(c.out)) << c.args[1] << c.input;
     }
 }
 
@@ -176,6 +205,7 @@ TEST_F(ZarbelCliTest, ProposeOutOfMemorySaysSo) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's own room exceeds the limit";
 #endif
+    if (OnWindows()) GTEST_SKIP() << "a limit on the address space stops Wine itself";
     std::string text(48u << 20, 'a');
     text += " http://a/\n";
     const Outcome outcome = RunCli({"propose", "-"}, text, {RLIMIT_AS, rlim_t{96} << 20});
@@ -236,7 +266,7 @@ TEST_F(ZarbelCliTest, AFailedAddNamesTheReasonAndExitsWithItsStatus) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const Outcome outcome = RunCli(args, "", c.limit);
         EXPECT_EQ(outcome.status, c.status) << c.message;
-        EXPECT_EQ(outcome.err, c.message);
+        EXPECT_EQ(outcome.err, CliText(c.message));
         EXPECT_EQ(outcome.out, "");
     }
     EXPECT_EQ(Read("zarbel.dat"), "");
@@ -246,32 +276,34 @@ TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
     Write("zarbel.dat", "old entries");
     const Outcome reset = RunCli({"reset"});
     EXPECT_EQ(reset.status, 0);
-    EXPECT_EQ(reset.out, "zarbel.dat を初期化しました.\n");
+    EXPECT_EQ(reset.out, CliText("zarbel.dat を初期化しました.\n"));
     EXPECT_EQ(reset.err, "");
     EXPECT_EQ(Read("zarbel.dat"), "QuelmarDat20\r\n0\r\n");
 
     // Through a link: the target gets the header and keeps its permissions;
     // the link stays a link.
-    std::remove("zarbel.dat");
-    std::filesystem::create_directory("sub");
-    Write("sub/target.dat", "old entries");
-    chmod("sub/target.dat", 0604);
-    std::filesystem::create_symlink("sub/target.dat", "zarbel.dat");
-    EXPECT_EQ(RunCli({"reset"}).status, 0);
-    EXPECT_TRUE(std::filesystem::is_symlink("zarbel.dat"));
-    EXPECT_EQ(Read("sub/target.dat"), "QuelmarDat20\r\n0\r\n");
-    struct stat info {};
-    ASSERT_EQ(stat("sub/target.dat", &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0604u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), std::filesystem::directory_iterator()), 1)
-        << "a file left beside the target";
+    if (!OnWindows()) {
+        std::remove("zarbel.dat");
+        std::filesystem::create_directory("sub");
+        Write("sub/target.dat", "old entries");
+        chmod("sub/target.dat", 0604);
+        std::filesystem::create_symlink("sub/target.dat", "zarbel.dat");
+        EXPECT_EQ(RunCli({"reset"}).status, 0);
+        EXPECT_TRUE(std::filesystem::is_symlink("zarbel.dat"));
+        EXPECT_EQ(Read("sub/target.dat"), "QuelmarDat20\r\n0\r\n");
+        struct stat info {};
+        ASSERT_EQ(stat("sub/target.dat", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0604u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), std::filesystem::directory_iterator()), 1)
+            << "a file left beside the target";
+    }
 
     std::remove("zarbel.dat");
     std::filesystem::create_directory("zarbel.dat");
     const Outcome failed = RunCli({"reset"});
     EXPECT_EQ(failed.status, 10);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err, "zarbel.dat が書けませんでした.\n");
+    EXPECT_EQ(failed.err, CliText("zarbel.dat が書けませんでした.\n"));
 }
 
 }  // namespace

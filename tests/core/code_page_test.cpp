@@ -33,8 +33,15 @@ TEST(CodePage, TextWithoutAFormFailsOrBecomesReplacement) {
     EXPECT_EQ(Utf8ToCp932Lossy("x\xFFy"), "x?y");
     EXPECT_EQ(Utf8ToCp932Lossy("x\xE3\x82"), "x?");  // cut inside a character
 
+    // no best fit: é does not become e, nor € "?"
+    EXPECT_EQ(Utf8ToCp932("caf\xC3\xA9"), std::nullopt);
+    EXPECT_EQ(Utf8ToCp932("\xE2\x82\xAC"), std::nullopt);
+    EXPECT_EQ(Utf8ToCp932Lossy("\xC3\xA9\xE2\x82\xAC" + emoji), "???");
+
     EXPECT_EQ(Cp932ToUtf8("a\x83"), std::nullopt);  // a lead byte alone
     EXPECT_EQ(Cp932ToUtf8Lossy("a\x83"), "a\xEF\xBF\xBD");
+    // a lead byte before a byte that cannot follow it; that byte is read afresh
+    EXPECT_EQ(Cp932ToUtf8Lossy("\x83 x\x81"), "\xEF\xBF\xBD x\xEF\xBF\xBD");
 }
 
 TEST(CodePage, LongTextsGrowTheirBuffer) {

@@ -6,8 +6,14 @@
 #include <string>
 
 #include "core/entry_writer.h"
-#include "tests/core/child_process.h"
+#include "core/folder_catalogue.h"
 #include "tests/core/temp_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "tests/core/child_process.h"
+#endif
 
 namespace zarbel {
 namespace {
@@ -43,6 +49,29 @@ TEST_F(DataFileHeaderTest, AnEntryFollowsTheHeaderDirectly) {
     EXPECT_EQ(Read("zarbel.dat"), kHeader + "1\r\nS\r\nU\r\n4\r\n5\r\n6\r\n7\r\n");
 }
 
+#ifdef _WIN32
+// Names ignore case on Windows: the file keeps its name and gets the header.
+TEST_F(DataFileHeaderTest, ResetRewritesAnExistingZarbelDatInAnyCase) {
+    Write("ZARBEL.DAT", "old entries");
+    ASSERT_TRUE(ResetDataFile(Folder()));
+    EXPECT_EQ(Read("ZARBEL.DAT"), kHeader);
+    EXPECT_EQ(ListFolderFiles(Folder(), "*.dat"), std::vector<std::string>{"ZARBEL.DAT"});
+}
+
+// Another program that holds the file open and lets nobody write it.
+TEST_F(DataFileHeaderTest, AFileThatCannotBeWrittenIsReportedAndKeepsItsContent) {
+    Write("zarbel.dat", "kept");
+    HANDLE held = CreateFileA("zarbel.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(ResetDataFile(Folder()));
+    CloseHandle(held);
+    EXPECT_EQ(Read("zarbel.dat"), "kept");
+    std::filesystem::remove("zarbel.dat");
+
+    std::filesystem::create_directory("zarbel.dat");
+    EXPECT_FALSE(ResetDataFile(Folder()));
+}
+#else
 TEST_F(DataFileHeaderTest, AFileThatCannotBeWrittenIsReportedAndKeepsItsContent) {
     if (geteuid() != 0) GTEST_SKIP() << "dropping to nobody needs root";
     // root's file, and a folder nobody may make files in
@@ -61,6 +90,7 @@ TEST_F(DataFileHeaderTest, AFileThatCannotBeWrittenIsReportedAndKeepsItsContent)
     std::filesystem::create_symlink("/dev/full", "zarbel.dat");
     EXPECT_FALSE(ResetDataFile(Folder()));
 }
+#endif
 
 }  // namespace
 }  // namespace zarbel

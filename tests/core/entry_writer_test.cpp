@@ -3,20 +3,28 @@
 
 #include "core/entry_writer.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/core/child_process.h"
+#endif
+
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/data_file_header.h"
+#include "core/system/files.h"
 #include "core/text.h"
-#include "tests/core/child_process.h"
 #include "tests/core/temp_folder.h"
 
 namespace zarbel {
@@ -158,12 +166,12 @@ TEST_F(EntryWriterTest, AMissingDataFileIsCreatedHoldingTheEntryAlone) {
     request_.DataFileName = "new.dat";
     ASSERT_EQ(AddSiteEntry(Folder(), request_), EntryResult::Added);
     EXPECT_EQ(Read("new.dat"), EntryFor(request_));
-    // names are code page 932; the file system holds them in UTF-8
-    Write("\xE8\xA1\xA8.tpl", kTemplate);
+    // names are code page 932; a POSIX file system holds them in UTF-8
+    Write(OnDisk("\x95\x5C.tpl"), kTemplate);
     request_.TemplateName = "\x95\x5C.tpl";
     request_.DataFileName = "\x83\x5C.dat";
     ASSERT_EQ(AddSiteEntry(Folder(), request_), EntryResult::Added);
-    EXPECT_EQ(Read("\xE3\x82\xBD.dat"), EntryFor(request_));
+    EXPECT_EQ(Read(OnDisk("\x83\x5C.dat")), EntryFor(request_));
 }
 
 TEST_F(EntryWriterTest, RangeModeFindsDefaultTplInAnyLetterCase) {
@@ -173,10 +181,15 @@ TEST_F(EntryWriterTest, RangeModeFindsDefaultTplInAnyLetterCase) {
     } cases[] = {
         {{"default.tpl"}, "default.tpl"},
         {{"DEFAULT.TPL"}, "DEFAULT.TPL"},
+#ifdef _WIN32
+        // Windows names ignore case: each write goes to the one file.
+        {{"Default.tpl", "default.tpl", "DEFAULT.TPL"}, "DEFAULT.TPL"},
+#else
         {{"Default.tpl", "default.tpl", "DEFAULT.TPL"}, "default.tpl"},
         // without the exact name, the first one listed
         {{"Default.tpl", "DEFAULT.TPL"}, "DEFAULT.TPL"},
         {{"DEFAULT.tpl", "Default.TPL"}, "DEFAULT.tpl"},
+#endif
         {{"xdefault.tpl", "default.tpl.bak"}, ""},
     };
     request_.Mode = RangeMode;
@@ -204,6 +217,26 @@ TEST_F(EntryWriterTest, AShortTemplateLeavesTheDataFileAsItWas) {
     EXPECT_FALSE(Exists("new.dat"));
 }
 
+#ifdef _WIN32
+// What stops a user on Windows is another program that holds the file open
+// without sharing it.
+TEST_F(EntryWriterTest, FilesHeldOpenWithoutSharingAreRefused) {
+    auto hold = [](const char* name, DWORD share) {
+        return CreateFileA(name, GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE held = hold("t.tpl", 0);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(AddSiteEntry(Folder(), request_), EntryResult::TemplateNotOpened);
+    CloseHandle(held);
+    // a reader that lets nobody write meanwhile
+    held = hold("d.dat", FILE_SHARE_READ);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(AddSiteEntry(Folder(), request_), EntryResult::DataFileNotOpened);
+    CloseHandle(held);
+    EXPECT_EQ(Read("d.dat"), kBefore);
+    EXPECT_EQ(AddSiteEntry(Folder(), request_), EntryResult::Added);
+}
+#else
 TEST_F(EntryWriterTest, FilesThatMayNotBeReadOrWrittenAreRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "dropping to nobody needs root";
     Write("secret.tpl", kTemplate);
@@ -223,7 +256,12 @@ TEST_F(EntryWriterTest, FilesThatMayNotBeReadOrWrittenAreRefused) {
     EXPECT_FALSE(Exists("new.dat"));
 }
 
+#endif
+
 TEST_F(EntryWriterTest, AFailedWriteIsNeverAddedAndIsTakenBack) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has neither /dev/full nor a file size limit to make a write fail part way";
+#else
     // A device is no data file: it is not even opened.
     std::filesystem::create_symlink("/dev/full", "full.dat");
     request_.DataFileName = "full.dat";
@@ -253,20 +291,32 @@ TEST_F(EntryWriterTest, AFailedWriteIsNeverAddedAndIsTakenBack) {
     request_.DataFileName = "new.dat";
     EXPECT_EQ(addLimited(request_, 5), EntryResult::DataFileNotWritten);
     EXPECT_FALSE(Exists("new.dat"));
+#endif
 }
 
 TEST_F(EntryWriterTest, ADataFileLinkWithoutTargetGetsOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
     std::filesystem::create_symlink("target.dat", "link.dat");
     request_.DataFileName = "link.dat";
     ASSERT_EQ(AddSiteEntry(Folder(), request_), EntryResult::Added);
     EXPECT_EQ(Read("target.dat"), EntryFor(request_));
+#endif
 }
+
+// Windows' own limit on a path stands there.
+#ifdef _WIN32
+constexpr std::size_t kLongFolder = MAX_PATH - 20;
+#else
+constexpr std::size_t kLongFolder = 1100;
+#endif
 
 TEST_F(EntryWriterTest, WorksInAFolderOfAnyLength) {
     std::string path = Folder();
-    while (path.size() < 1100) {
-        path += "/" + std::string(100, 'd');
-        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    while (path.size() < kLongFolder) {
+        path += system::PathSeparator + std::string(std::min<std::size_t>(100, kLongFolder - path.size()), 'd');
+        ASSERT_TRUE(std::filesystem::create_directory(path)) << path;
     }
     std::filesystem::copy_file("t.tpl", path + "/t.tpl");
     ASSERT_EQ(AddSiteEntry(path, request_), EntryResult::Added);
@@ -275,6 +325,15 @@ TEST_F(EntryWriterTest, WorksInAFolderOfAnyLength) {
     EXPECT_EQ(Read(path + "/zarbel.dat"), "QuelmarDat20\r\n0\r\n");
 }
 
+#ifdef _WIN32
+// A file that this process still held open could not be opened unshared.
+bool HeldOpen(const char* name) {
+    HANDLE alone = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (alone == INVALID_HANDLE_VALUE) return true;
+    CloseHandle(alone);
+    return false;
+}
+#else
 int OpenFileCount() {
     int count = 0;
     if (DIR* fds = opendir("/proc/self/fd")) {
@@ -283,22 +342,29 @@ int OpenFileCount() {
     }
     return count;
 }
+#endif
 
 TEST_F(EntryWriterTest, EveryOutcomeClosesWhatItOpened) {
     Write("short.tpl", "1\n");
-    std::filesystem::create_symlink("/dev/full", "full.dat");
-    const SiteEntryRequest requests[] = {
+    std::vector<SiteEntryRequest> requests = {
         request_,
         {"n", "u", TemplateMode, "t.tpl", "", "", ""},
         {"n", "u", TemplateMode, "", "d.dat", "", ""},
         {"n", "u", TemplateMode, "short.tpl", "d.dat", "", ""},
         {"n", "u", TemplateMode, "short.tpl", "new.dat", "", ""},
-        {"n", "u", TemplateMode, "t.tpl", "full.dat", "", ""},
     };
+#ifndef _WIN32
+    std::filesystem::create_symlink("/dev/full", "full.dat");
+    requests.push_back({"n", "u", TemplateMode, "t.tpl", "full.dat", "", ""});
     const int before = OpenFileCount();
+#endif
     for (int round = 0; round < 50; ++round)
         for (const auto& request : requests) static_cast<void>(AddSiteEntry(Folder(), request));
+#ifdef _WIN32
+    for (const char* name : {"t.tpl", "short.tpl", "d.dat"}) EXPECT_FALSE(HeldOpen(name)) << name;
+#else
     EXPECT_EQ(OpenFileCount(), before);
+#endif
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 #include "core/folder_catalogue.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/entry_writer.h"
 #include "core/system/files.h"
 #include "tests/core/temp_folder.h"
 
@@ -29,6 +36,7 @@ TEST_F(FolderCatalogueTest, MatchesTheExtensionInAnyCaseWhateverComesBefore) {
     EXPECT_EQ(ListFolderFiles(Folder(), "*.tpl"), (Names{"t.tpl", "U.TpL"}));
 }
 
+#ifndef _WIN32
 TEST_F(FolderCatalogueTest, SkipsDirectoriesAndHiddenEntriesButListsReadOnlyFiles) {
     Touch({"f.dat", ".h.dat", "r.dat"});
     chmod("r.dat", 0444);
@@ -54,6 +62,7 @@ TEST_F(FolderCatalogueTest, GivesNamesInCodePage932AndLeavesOutNamesWithoutOne) 
            "a\nb.dat", "c\rd.dat"});
     EXPECT_EQ(ListFolderFiles(Folder(), "*.dat"), (Names{"\x95\x5C.dat"}));
 }
+#endif
 
 TEST_F(FolderCatalogueTest, AFolderThatCannotBeSearchedGivesAnEmptyList) {
     EXPECT_TRUE(ListFolderFiles(Folder() + "/missing", "*.dat").empty());
@@ -103,13 +112,20 @@ TEST_F(FolderCatalogueTest, BuildsBothListsWithTheirChoices) {
     EXPECT_EQ(catalogue.TemplateChoice, 1);
 }
 
+// Windows' own limit on a current folder stands there.
+#ifdef _WIN32
+constexpr std::size_t kLongFolder = MAX_PATH - 20;
+#else
+constexpr std::size_t kLongFolder = 1100;
+#endif
+
 TEST_F(FolderCatalogueTest, WorksInAFolderOfAnyLength) {
     std::string path = Folder();
-    while (path.size() < 1100) {
-        path += "/" + std::string(100, 'd');
-        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    while (path.size() < kLongFolder) {
+        path += system::PathSeparator + std::string(std::min<std::size_t>(100, kLongFolder - path.size()), 'd');
+        ASSERT_TRUE(std::filesystem::create_directory(path)) << path;
     }
-    ASSERT_EQ(chdir(path.c_str()), 0);
+    std::filesystem::current_path(path);
     Write("zarbel.dat", "");
     const FolderCatalogue catalogue = BuildFolderCatalogue();
     EXPECT_EQ(catalogue.WorkFolder, path);
@@ -118,13 +134,24 @@ TEST_F(FolderCatalogueTest, WorksInAFolderOfAnyLength) {
 }
 
 TEST_F(FolderCatalogueTest, AFolderWithoutACodePage932NameIsStillSearched) {
+#ifdef _WIN32
+    ASSERT_TRUE(CreateDirectoryW(L"\U0001F600", nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryW(L"\U0001F600"));
+#else
     const std::string odd = Folder() + "/\xF0\x9F\x98\x80";
     ASSERT_EQ(mkdir(odd.c_str(), 0755), 0);
     ASSERT_EQ(chdir(odd.c_str()), 0);
+#endif
     Write("a.dat", "");
+    Write("t.tpl", "1\n2\n3\n4\n5\n6\n7\n");
     const FolderCatalogue catalogue = BuildFolderCatalogue();
     EXPECT_EQ(catalogue.DataFileNames, (Names{"a.dat"}));
+#ifndef _WIN32
     EXPECT_EQ(zarbel::system::PathInFolder(catalogue.WorkFolder, "a.dat"), "./a.dat");
+#endif
+    const SiteEntryRequest request{"n", "u", TemplateMode, "t.tpl", "a.dat", "", ""};
+    EXPECT_EQ(AddSiteEntry(catalogue.WorkFolder, request), EntryResult::Added);
+    EXPECT_EQ(Read("a.dat"), "1\r\nn\r\nu\r\n4\r\n5\r\n6\r\n7\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The Windows build's tests under Wine (ja_JP.UTF-8, so code page 932): the
+# core's suite, and zarbel-cli.exe against zarbel-cli's process tests. Both
+# builds are made first when missing.
+set -euo pipefail
+exec </dev/null  # no Windows program here reads a terminal's input
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+scripts/install-deps.sh
+[[ -x build/tests/cli/zarbel_cli_tests ]] || scripts/build.sh
+[[ -f build-windows/tests/core/zarbel_core_tests.exe ]] || scripts/build-windows.sh
+
+source scripts/wine-env.sh
+wine_env_start
+
+# GoogleTest's counts, summed for the closing line.
+passed=0
+skipped=0
+counted() {
+  local log="$root/build-wine/last-run.log"
+  "$@" 2>&1 | tr -d '\r' | tee "$log"
+  local n
+  n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\.$/\1/p' "$log" | tail -n 1)
+  passed=$((passed + ${n:-0}))
+  n=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:$/\1/p; s/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}\.$/\1/p' "$log" | tail -n 1)
+  skipped=$((skipped + ${n:-0}))
+}
+
+echo "== the core's tests under Wine"
+counted wine_run build-windows/tests/core/zarbel_core_tests.exe --gtest_brief=1
+
+echo "== zarbel-cli's process tests against zarbel-cli.exe under Wine"
+wrapper="$root/build-wine/zarbel-cli"
+printf '#!/bin/sh\nLC_ALL=ja_JP.UTF-8 exec %q %q "$@"\n' "$WINE_LOADER" "$root/build-windows/cli/zarbel-cli.exe" >"$wrapper"
+chmod +x "$wrapper"
+ZARBEL_CLI="$wrapper" ZARBEL_CLI_WINDOWS=1 counted build/tests/cli/zarbel_cli_tests --gtest_brief=1
+
+# A console shows zarbel-cli.exe's Japanese whatever its code page: 437 here,
+# where code page 932 bytes would come out garbled.
+echo "== zarbel-cli.exe on a console of code page 437"
+console_folder="$root/build-wine/console"
+rm -rf "$console_folder"
+mkdir -p "$console_folder"
+: >"$console_folder/表.dat"
+exe=$(wine_run winepath -w "$root/build-windows/cli/zarbel-cli.exe")
+shown=$(cd "$console_folder" && LC_ALL=ja_JP.UTF-8 script -qec \
+  "$WINE_LOADER cmd /c 'chcp 437 >nul & $exe reset & $exe list & $exe add --name n --url u --template missing.tpl'" \
+  /dev/null </dev/null | tr -d '\r') || true  # the add's failure is the last status
+for expected in "zarbel.dat を初期化しました." "* zarbel.dat" "  表.dat" "テンプレートが開けませんでした."; do
+  if ! grep -qF -- "$expected" <<<"$shown"; then
+    printf 'the console does not show "%s"; it shows:\n%s\n' "$expected" "$shown" >&2
+    exit 1
+  fi
+done
+echo "console output: passed"
+passed=$((passed + 1))
+echo "wine: $passed passed, 0 failed, $skipped skipped"

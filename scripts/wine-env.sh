@@ -1,0 +1,86 @@
+# Wine for the Windows build's tests; source it, then call wine_env_start.
+#
+#   source scripts/wine-env.sh
+#   wine_env_start                 # prefix, locale, desktop, wineserver, Xvfb
+#   wine_run program.exe args...   # a Windows program, output as it comes
+#   wine_env_stop                  # also run on exit
+#
+# Wine's ANSI code page follows the Unix locale: ja_JP.UTF-8 gives code page
+# 932. The prefix is made anew on each start (in build-wine/prefix unless
+# ZARBEL_WINEPREFIX says otherwise), with a virtual desktop as the default
+# desktop, so that hiding a window costs no wait and other programs find the
+# windows. Mono and Gecko cannot be downloaded here, so Wine is told not to
+# ask for them. One wineserver serves every program of the run.
+
+wine_env_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+WINE_LOADER=/usr/lib/wine/wine64
+WINE_SERVER=/usr/lib/wine/wineserver
+export WINEPREFIX="${ZARBEL_WINEPREFIX:-$wine_env_root/build-wine/prefix}"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINELOADER="$WINE_LOADER"
+wine_env_xvfb_pid=
+
+wine_run() { LC_ALL=ja_JP.UTF-8 "$WINE_LOADER" "$@"; }
+
+wine_env_locale() {
+  if locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then return 0; fi
+  echo "wine-env: generating the locale ja_JP.UTF-8"
+  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
+
+# A display for the virtual desktop: the one there is, or a new Xvfb.
+wine_env_display() {
+  if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  local number=80
+  while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
+  export DISPLAY=":$number"
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  wine_env_xvfb_pid=$!
+  for _ in $(seq 100); do
+    if xdpyinfo >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  echo "wine-env: Xvfb did not start on $DISPLAY" >&2
+  return 1
+}
+
+wine_env_start() {
+  local started=$SECONDS
+  trap wine_env_stop EXIT
+  wine_env_locale
+  wine_env_display
+  # A server left by an earlier run on this prefix goes before the prefix does.
+  if [[ -d "$WINEPREFIX" ]]; then "$WINE_SERVER" -k 2>/dev/null || true; fi
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$WINE_SERVER" -p
+  wine_run wineboot -i >/dev/null 2>&1
+  local keys="$WINEPREFIX/desktop.reg"
+  printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="1024x768"' '' >"$keys"
+  (cd "$WINEPREFIX" && wine_run regedit /S desktop.reg >/dev/null 2>&1)
+  # The desktop is chosen when the first program starts: start afresh.
+  "$WINE_SERVER" -k
+  "$WINE_SERVER" -w
+  "$WINE_SERVER" -p
+  local code_page
+  code_page=$(wine_run reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |
+    sed -n 's/.*REG_SZ *\([0-9]*\).*/\1/p')
+  if [[ "$code_page" != 932 ]]; then
+    echo "wine-env: Wine's code page is '$code_page', not 932" >&2
+    return 1
+  fi
+  echo "wine-env: prefix $WINEPREFIX ready in $((SECONDS - started)) s (display $DISPLAY)"
+}
+
+wine_env_stop() {
+  "$WINE_SERVER" -k 2>/dev/null || true
+  if [[ -n "$wine_env_xvfb_pid" ]]; then
+    kill "$wine_env_xvfb_pid" 2>/dev/null || true
+    wait "$wine_env_xvfb_pid" 2>/dev/null || true
+    wine_env_xvfb_pid=
+  fi
+}

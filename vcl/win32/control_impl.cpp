@@ -36,7 +36,7 @@ NativeClass ClassOf(NativeKind kind) {
         case NativeKind::Edit: return {"EDIT", WS_CHILD | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
         case NativeKind::ComboBox: return {"COMBOBOX", WS_CHILD | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
         case NativeKind::GroupBox: return {"BUTTON", WS_CHILD | BS_GROUPBOX, WS_EX_CONTROLPARENT};
-        case NativeKind::StaticText: return {"STATIC", WS_CHILD | SS_LEFT, 0};
+        case NativeKind::StaticText: return {"STATIC", WS_CHILD | SS_LEFTNOWORDWRAP, 0};
         case NativeKind::RadioButton: return {"BUTTON", WS_CHILD | BS_AUTORADIOBUTTON, 0};
     }
     return {"STATIC", WS_CHILD, 0};
@@ -62,6 +62,16 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     ControlImpl* impl = win32::ImplOf(hwnd);
     if (!impl) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (ChildNotification(msg, wParam, lParam)) return 0;
+    LRESULT colours = 0;
+    if (win32::ChildColours(msg, wParam, lParam, colours)) return colours;
+    if (msg == WM_ERASEBKGND && impl->kind == NativeKind::GroupBox) {
+        // A group box draws only its frame; what it holds stands on the
+        // window's face.
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
     if (msg == WM_SETFOCUS && impl->kind == NativeKind::Edit) {
         // The keyboard or the program: a mouse click places the caret after.
         const LRESULT result = CallWindowProcA(impl->systemProc, hwnd, msg, wParam, lParam);
@@ -130,6 +140,19 @@ void RadioGroupChanged(HWND parent) {
 
 WNDPROC ControlProcedure() {
     return &ControlProc;
+}
+
+bool ChildColours(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLORBTN) return false;
+    ControlImpl* child = ImplOf(reinterpret_cast<HWND>(lParam));
+    if (!child || child->kind == NativeKind::Edit || child->kind == NativeKind::ComboBox) return false;
+    // Texts on the window's face, in the font's colour.
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    const TColor colour = child->control->Font().Color;
+    SetTextColor(dc, colour == clWindowText ? GetSysColor(COLOR_WINDOWTEXT) : static_cast<COLORREF>(colour));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    return true;
 }
 
 bool HandleChildNotification(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -55,6 +55,9 @@ WNDPROC ControlProcedure();
 // Runs the call from the loop once the current message is done.
 void PostToLoop(std::function<void()> call);
 
+// A child's WM_CTLCOLOR...: the window's face and the font's colour.
+bool ChildColours(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
 // The button Enter presses, recorded per form by SetDefault.
 HWND DefaultButtonOf(HWND form);
 

@@ -55,6 +55,12 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             // IDOK and IDCANCEL from the dialog keys: Enter is handled in
             // the loop, and Escape does not close the window.
             return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            LRESULT colours = 0;
+            if (ChildColours(msg, wParam, lParam, colours)) return colours;
+            break;
+        }
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_MINIMIZE) {
                 ControlImpl& impl = form->Impl();

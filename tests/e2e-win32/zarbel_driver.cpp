@@ -6,6 +6,7 @@
 //   zarbel_driver <zarbel.exe> <folder> companion    the menu's companion launch
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -216,6 +217,10 @@ void Session(const std::string& exe, const std::string& folder) {
     Controls controls = ControlsOf(program.main);
     Check(controls.edits.size() == 4 && controls.combos.size() == 2, "four edit fields and two lists");
     if (controls.edits.size() != 4 || controls.combos.size() != 2) return;
+    PROCESS_MEMORY_COUNTERS memory{};
+    if (GetProcessMemoryInfo(program.info.hProcess, &memory, sizeof memory))
+        std::printf("working set with the window shown: %zu KiB (peak %zu KiB)\n", memory.WorkingSetSize / 1024,
+                    memory.PeakWorkingSetSize / 1024);
     const std::string siteName = TextOf(controls.edits[0]);
     Check(TextOf(controls.edits[1]) == url, "the URL field holds the clipboard's text");
     Check(!siteName.empty() && siteName != url && siteName.find("example.jp") != std::string::npos,

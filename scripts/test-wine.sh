@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine (ja_JP.UTF-8, so code page 932): the
-# core's suite, and zarbel-cli.exe against zarbel-cli's process tests. Both
+# core's suite, zarbel-cli.exe against zarbel-cli's process tests, and zarbel.exe
+# driven from outside. Both
 # builds are made first when missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
@@ -13,14 +14,27 @@ scripts/install-deps.sh
 source scripts/wine-env.sh
 wine_env_start
 
+# GoogleTest's counts, summed for the closing line.
+passed=0
+skipped=0
+counted() {
+  local log="$root/build-wine/last-run.log"
+  "$@" 2>&1 | tr -d '\r' | tee "$log"
+  local n
+  n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\.$/\1/p' "$log" | tail -n 1)
+  passed=$((passed + ${n:-0}))
+  n=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:$/\1/p; s/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}\.$/\1/p' "$log" | tail -n 1)
+  skipped=$((skipped + ${n:-0}))
+}
+
 echo "== the core's tests under Wine"
-(cd build-windows && wine_run tests/core/zarbel_core_tests.exe --gtest_brief=1)
+counted wine_run build-windows/tests/core/zarbel_core_tests.exe --gtest_brief=1
 
 echo "== zarbel-cli's process tests against zarbel-cli.exe under Wine"
 wrapper="$root/build-wine/zarbel-cli"
 printf '#!/bin/sh\nLC_ALL=ja_JP.UTF-8 exec %q %q "$@"\n' "$WINE_LOADER" "$root/build-windows/cli/zarbel-cli.exe" >"$wrapper"
 chmod +x "$wrapper"
-ZARBEL_CLI="$wrapper" ZARBEL_CLI_WINDOWS=1 build/tests/cli/zarbel_cli_tests --gtest_brief=1
+ZARBEL_CLI="$wrapper" ZARBEL_CLI_WINDOWS=1 counted build/tests/cli/zarbel_cli_tests --gtest_brief=1
 
 # A console shows zarbel-cli.exe's Japanese whatever its code page: 437 here,
 # where code page 932 bytes would come out garbled.
@@ -40,6 +54,7 @@ for expected in "zarbel.dat を初期化しました." "* zarbel.dat" "  表.dat
   fi
 done
 echo "console output: passed"
+passed=$((passed + 1))
 
 # zarbel.exe driven from outside, as the notification area and a user would.
 if [[ -f build-windows/shell/zarbel.exe ]]; then
@@ -52,6 +67,7 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
   zarbel_exe=$(windows_path "$root/build-windows/shell/zarbel.exe")
   driver() { LC_ALL=ja_JP.UTF-8 timeout 120 "$WINE_LOADER" build-windows/tests/e2e-win32/zarbel_driver.exe "$zarbel_exe" "$(windows_path "$1")" "$2" | tr -d '\r'; }
   driver "$e2e/session" session
+  passed=$((passed + 1))
   # The companion: a program in the working folder, then only a batch file,
   # which runs through COMSPEC.
   cp build-windows/tests/e2e-win32/quelmar.exe "$e2e/exe/"
@@ -66,5 +82,8 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
       exit 1
     fi
     echo "companion launch of quelmar.$kind: passed"
+    passed=$((passed + 1))
   done
 fi
+
+echo "wine: $passed passed, 0 failed, $skipped skipped"

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine (ja_JP.UTF-8, so code page 932): the
-# core's suite, zarbel-cli.exe against zarbel-cli's process tests, and zarbel.exe
-# driven from outside. Both
-# builds are made first when missing.
+# core's suite, zarbel-cli.exe against zarbel-cli's process tests, and
+# zarbel.exe driven from outside. Both builds are made first when missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
 root="$(cd "$(dirname "$0")/.." && pwd)"

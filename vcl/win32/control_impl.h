@@ -61,6 +61,12 @@ bool ChildColours(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // The button Enter presses, recorded per form by SetDefault.
 HWND DefaultButtonOf(HWND form);
 
+// Code page 932 and UTF-8, through the system's conversions.
+std::string ToUtf8(const std::string& cp932);
+std::string FromUtf8(const std::string& utf8);
+std::wstring Wide(const std::string& utf8);
+std::string Utf8OfWide(const std::wstring& wide);
+
 // Pixels at 96 dpi to the screen's, and back.
 int Dpi();
 int Scaled(int value);

@@ -83,6 +83,10 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
     echo "companion launch of quelmar.$kind: passed"
     passed=$((passed + 1))
   done
+else
+  # A build folder configured without the Win32 backend makes no zarbel.exe.
+  echo "zarbel.exe was not built: delete build-windows/ and run again" >&2
+  exit 1
 fi
 
 echo "wine: $passed passed, 0 failed, $skipped skipped"

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The Windows packages: the portable zip's files, then, under Wine, the
+# installer run silently twice and its uninstaller once, with a user's data
+# files in the data folder throughout. Both builds are made first when missing.
+set -euo pipefail
+exec </dev/null  # no Windows program here reads a terminal's input
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+scripts/install-deps.sh
+version=$(sed -n 's/^project(Zarbel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+setup="$root/build-windows/zarbel-$version-setup.exe"
+zip="$root/build-windows/zarbel-$version-win64.zip"
+stage="$root/build-windows/packaging/windows/zarbel-$version-win64"
+[[ -f "$setup" && -f "$zip" ]] || scripts/build-windows.sh
+
+passed=0
+fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
+pass() { echo "$1: passed"; passed=$((passed + 1)); }
+
+echo "== the portable zip"
+python3 - "$zip" "$stage" "$root" <<'EOF' || fail "the zip's files"
+import pathlib, sys, zipfile
+archive, stage, root = zipfile.ZipFile(sys.argv[1]), pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+top = stage.name + "/"
+sources = {"zarbel.exe": stage / "zarbel.exe", "zarbel-cli.exe": stage / "zarbel-cli.exe",
+           "README.md": root / "README.md", "default.tpl": root / "sample" / "default.tpl"}
+names = sorted(archive.namelist())
+expected = sorted([top] + [top + name for name in sources])
+if names != expected:
+    sys.exit(f"the zip holds {names}, not {expected}")
+for name, source in sources.items():
+    if archive.read(top + name) != source.read_bytes():
+        sys.exit(f"{name} in the zip differs from {source}")
+    if name.endswith(".exe") and archive.read(top + name)[:2] != b"MZ":
+        sys.exit(f"{name} is not a Windows program")
+EOF
+pass "zip listing and contents"
+
+source scripts/wine-env.sh
+# Shortcuts made under Wine would otherwise become menu entries of this desktop.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+wine_env_start
+
+shell_folder() {  # the current user's folder of that name, as a Windows path
+  wine_run reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v "$1" |
+    tr -d '\r' | sed -n 's/^ *[^ ].* *REG_SZ *//p'
+}
+unix_path() { wine_run winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarbel'
+documents=$(shell_folder Personal)
+start_menu="$(unix_path "$(shell_folder Programs)")/Zarbel.lnk"
+startup="$(unix_path "$(shell_folder StartUp)")/Zarbel.lnk"
+program_folder=$(unix_path 'C:\Program Files\Zarbel')
+# Wine links Documents to the Unix home folder: the data folder stays in the prefix.
+documents_unix=$(unix_path "$documents")
+if [[ -L "$documents_unix" ]]; then rm "$documents_unix"; mkdir "$documents_unix"; fi
+data_folder="$documents_unix/Zarbel"
+
+# A shortcut's target, working folder and arguments, one a line.
+expect_shortcut() {  # file, arguments
+  [[ -f "$1" ]] || fail "no shortcut $1"
+  local shown expected
+  shown=$(python3 tests/installer/read_shortcut.py "$1")
+  expected=$(printf '%s\n' 'C:\Program Files\Zarbel\zarbel.exe' "$documents\\Zarbel" "$2")
+  [[ "$shown" == "$expected" ]] || fail "$1 holds"$'\n'"$shown"$'\n'"not"$'\n'"$expected"
+}
+# Every file under the folders given, with its checksum.
+snapshot() { find "$@" -type f -print0 | sort -z | xargs -0 sha256sum; }
+
+echo "== silent install"
+wine_run "$setup" /S || fail "the installer exited with $?"
+for name in zarbel.exe zarbel-cli.exe; do
+  cmp "$stage/$name" "$program_folder/$name" || fail "$name installed differs"
+done
+[[ -f "$program_folder/uninstall.exe" ]] || fail "no uninstaller"
+cmp sample/default.tpl "$data_folder/default.tpl" || fail "no sample default.tpl in the data folder"
+expect_shortcut "$start_menu" /m
+[[ ! -e "$startup" ]] || fail "the Startup shortcut is made though not asked for"
+pass "files and Start-menu shortcut"
+
+registered=$(wine_run reg query "$key" | tr -d '\r') || fail "no key $key"
+for value in 'DisplayName +REG_SZ +Zarbel' "DisplayVersion +REG_SZ +$version" \
+  'UninstallString +REG_SZ +"C:\\Program Files\\Zarbel\\uninstall.exe"' \
+  'QuietUninstallString +REG_SZ +"C:\\Program Files\\Zarbel\\uninstall.exe" /S' \
+  'DisplayIcon +REG_SZ +C:\\Program Files\\Zarbel\\zarbel.exe,0' 'Publisher +REG_SZ +Zarbel' \
+  'InstallLocation +REG_SZ +C:\\Program Files\\Zarbel$' 'EstimatedSize +REG_DWORD +0x'; do
+  grep -Eq "^ +$value" <<<"$registered" || fail "the key lacks /$value/:"$'\n'"$registered"
+done
+pass "uninstall key"
+
+# The user's own files: a data file under a Japanese name, a template, their
+# default.tpl changed, and a data file left beside the program.
+{ printf 'サイト\r\n' | iconv -f UTF-8 -t CP932; cat sample/zarbel.dat; } >"$data_folder/サイト.dat"
+cp sample/news.tpl "$data_folder/news.tpl"
+printf '# mine\r\n' >>"$data_folder/default.tpl"
+printf 'kept\r\n' >"$program_folder/mine.dat"
+before=$(snapshot "$data_folder" "$program_folder/mine.dat")
+
+listed=$(cd "$data_folder" && wine_run "$program_folder/zarbel-cli.exe" list | iconv -f CP932 -t UTF-8 | tr -d '\r') ||
+  fail "the installed zarbel-cli.exe list failed"
+for name in サイト.dat default.tpl news.tpl; do
+  grep -q "$name" <<<"$listed" || fail "zarbel-cli.exe list shows no $name:"$'\n'"$listed"
+done
+pass "installed zarbel-cli.exe list"
+
+echo "== second install, with the Startup shortcut"
+wine_run "$setup" /S /STARTUP || fail "the second install exited with $?"
+[[ "$(snapshot "$data_folder" "$program_folder/mine.dat")" == "$before" ]] || fail "the second install changed the user's files"
+expect_shortcut "$start_menu" /m
+expect_shortcut "$startup" ""
+pass "reinstall keeps the user's default.tpl; Startup shortcut"
+
+echo "== silent uninstall"
+# The uninstaller runs on from a copy of itself and returns at once; the
+# key goes last.
+wine_run "$program_folder/uninstall.exe" /S || fail "the uninstaller exited with $?"
+for _ in $(seq 100); do
+  wine_run reg query "$key" >/dev/null 2>&1 || break
+  sleep 0.2
+done
+for gone in "$program_folder/zarbel.exe" "$program_folder/zarbel-cli.exe" "$program_folder/uninstall.exe" \
+  "$start_menu" "$startup"; do
+  [[ ! -e "$gone" ]] || fail "$gone is still there"
+done
+! wine_run reg query "$key" >/dev/null 2>&1 || fail "the key $key is still there"
+[[ "$(snapshot "$data_folder" "$program_folder/mine.dat")" == "$before" ]] || fail "the uninstaller changed the user's files"
+pass "uninstall removes the program, shortcuts and key, keeps the user's files"
+
+echo "installer: $passed passed, 0 failed, 0 skipped"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs with MinGW-w64: 64 bits with the tests
-# into build-windows/, 32 bits into build-windows-32/; prints their sizes.
+# into build-windows/, with the installer and the portable zip, 32 bits into
+# build-windows-32/; prints their sizes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 launcher=()
@@ -13,6 +14,6 @@ build() {  # folder, toolchain, tests ON or OFF
 build build-windows mingw-w64-x86_64 ON
 build build-windows-32 mingw-w64-i686 OFF
 for folder in build-windows build-windows-32; do
-  (cd "$root/$folder" && find . -name '*.exe' -not -path '*/CMakeFiles/*' -not -path './tests/*' | sort |
+  (cd "$root/$folder" && find . \( -name '*.exe' -o -name '*.zip' \) -not -path '*/CMakeFiles/*' -not -path './tests/*' | sort |
     while read -r exe; do echo "$folder/${exe#./}: $(stat -c %s "$exe") bytes"; done)
 done

@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # The Windows packages: the portable zip's files, then, under Wine, the
 # installer run silently twice and its uninstaller once, with a user's data
-# files in the data folder throughout. Both builds are made first when missing.
+# files in the data folder throughout. The Windows build is made first when
+# its packages are missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/install-deps.sh
+passed=0
+fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
+pass() { echo "$1: passed"; passed=$((passed + 1)); }
 version=$(sed -n 's/^project(Zarbel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 setup="$root/build-windows/zarbel-$version-setup.exe"
 zip="$root/build-windows/zarbel-$version-win64.zip"
 stage="$root/build-windows/packaging/windows/zarbel-$version-win64"
 [[ -f "$setup" && -f "$zip" ]] || scripts/build-windows.sh
-
-passed=0
-fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
-pass() { echo "$1: passed"; passed=$((passed + 1)); }
+[[ -f "$setup" && -f "$zip" ]] || fail "the build made no $setup or $zip (is makensis installed?)"
 
 echo "== the portable zip"
 python3 - "$zip" "$stage" "$root" <<'EOF' || fail "the zip's files"

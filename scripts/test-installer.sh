@@ -31,7 +31,7 @@ if names != expected:
     sys.exit(f"the zip holds {names}, not {expected}")
 for name, source in sources.items():
     if archive.read(top + name) != source.read_bytes():
-        sys.exit(f"{name} in the zip differs from {source}")
+        sys.exit(f"{name} in the zip differs from {source}: run scripts/build-windows.sh")
     if name.endswith(".exe") and archive.read(top + name)[:2] != b"MZ":
         sys.exit(f"{name} is not a Windows program")
 EOF

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows packages: the portable zip's files, then, under Wine, the
 # installer run silently twice and its uninstaller once, with a user's data
-# files in the data folder throughout. The Windows build is made first when
-# its packages are missing.
+# files in the data folder throughout, and both refusing while Zarbel runs.
+# The Windows build is made first when its packages are missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -110,6 +110,25 @@ wine_run "$setup" /S /STARTUP || fail "the second install exited with $?"
 expect_shortcut "$start_menu" /m
 expect_shortcut "$startup" ""
 pass "reinstall keeps the user's default.tpl; Startup shortcut"
+
+echo "== with Zarbel running"
+(cd "$data_folder" && exec "$WINE_LOADER" "$program_folder/zarbel.exe") &
+zarbel=$!
+for _ in $(seq 100); do
+  wine_run winedbg --command "info wnd" 2>/dev/null | grep -q TZarbelForm && break
+  sleep 0.2
+done
+installed=$(snapshot "$program_folder")
+! wine_run "$setup" /S || fail "the installer replaced a running Zarbel"
+# In place (_?=, unquoted, so the short name), the uninstaller runs to its
+# end before it returns.
+short=$(wine_run winepath -s 'C:\Program Files\Zarbel' | tr -d '\r')
+! wine_run "$program_folder/uninstall.exe" /S "_?=$short" || fail "the uninstaller went on while Zarbel runs"
+[[ "$(snapshot "$program_folder")" == "$installed" ]] || fail "the program folder changed while Zarbel runs"
+wine_run reg query "$key" >/dev/null 2>&1 || fail "the key went while Zarbel runs"
+kill "$zarbel"
+wait "$zarbel" || true
+pass "installer and uninstaller leave a running Zarbel alone"
 
 echo "== silent uninstall"
 # The uninstaller runs on from a copy of itself and returns at once; the

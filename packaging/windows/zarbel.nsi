@@ -65,6 +65,8 @@ LangString NameStartup ${LANG_ENGLISH} "Start with Windows"
 LangString NameStartup ${LANG_JAPANESE} "Windows の起動時に開始"
 LangString DescStartup ${LANG_ENGLISH} "A shortcut in the Startup folder: Zarbel starts in the notification area when you sign in."
 LangString DescStartup ${LANG_JAPANESE} "スタートアップ フォルダーのショートカット: サインイン時に Zarbel を通知領域で開始します。"
+LangString Running ${LANG_ENGLISH} "Zarbel is running. Quit it from its notification-area icon's menu, then press Retry."
+LangString Running ${LANG_JAPANESE} "Zarbel が動いています。通知領域のアイコンのメニューから終了してから、再試行を押してください。"
 
 ; Shortcuts and the data folder belong to the user running the installer.
 !macro DataFolder
@@ -126,8 +128,28 @@ SectionEnd
   !insertmacro MUI_DESCRIPTION_TEXT ${SecStartup} $(DescStartup)
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
+; A running Zarbel holds zarbel.exe, which can then be neither replaced nor
+; removed: the user quits it first, and a silent run gives up (exit code 2)
+; before changing anything. TZarbelForm is the class of Zarbel's windows.
+!macro QuitZarbelFirst PREFIX
+  Function ${PREFIX}QuitZarbelFirst
+    ${Do}
+      FindWindow $0 "TZarbelForm"
+      ${If} $0 = 0
+        ${Break}
+      ${EndIf}
+      ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" /SD IDCANCEL IDCANCEL`
+        Abort
+      ${EndIf}
+    ${Loop}
+  FunctionEnd
+!macroend
+!insertmacro QuitZarbelFirst ""
+!insertmacro QuitZarbelFirst "un."
+
 Function .onInit
   SetRegView 64
+  Call QuitZarbelFirst
   SetShellVarContext current
   ; Ticked by /STARTUP, or when an earlier install made the shortcut.
   ${GetParameters} $0
@@ -157,6 +179,7 @@ FunctionEnd
 
 Function un.onInit
   SetRegView 64
+  Call un.QuitZarbelFirst
 FunctionEnd
 
 Section "Uninstall"

@@ -114,7 +114,8 @@ pass "reinstall keeps the user's default.tpl; Startup shortcut"
 echo "== with Zarbel running"
 (cd "$data_folder" && exec "$WINE_LOADER" "$program_folder/zarbel.exe") &
 zarbel=$!
-for _ in $(seq 100); do
+for try in $(seq 101); do
+  ((try <= 100)) || fail "the installed zarbel.exe showed no window"
   wine_run winedbg --command "info wnd" 2>/dev/null | grep -q TZarbelForm && break
   sleep 0.2
 done

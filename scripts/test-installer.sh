@@ -112,7 +112,7 @@ expect_shortcut "$startup" ""
 pass "reinstall keeps the user's default.tpl; Startup shortcut"
 
 echo "== with Zarbel running"
-(cd "$data_folder" && exec "$WINE_LOADER" "$program_folder/zarbel.exe") &
+(cd "$data_folder" && LC_ALL=ja_JP.UTF-8 exec "$WINE_LOADER" "$program_folder/zarbel.exe") &
 zarbel=$!
 for try in $(seq 101); do
   ((try <= 100)) || fail "the installed zarbel.exe showed no window"

@@ -86,6 +86,8 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->setWindowIconText(qt::ToQt(taskbarText));
+    if (widget->windowState() & Qt::WindowMinimized)
+        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
     widget->show();
     widget->raise();
     widget->activateWindow();
@@ -115,14 +117,14 @@ void CentreOnScreen(ControlImpl& form) {
 void HideForm(ControlImpl& form) {
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
+    // The minimised state stays until the window is shown again: Qt's X11
+    // side maps a window as it leaves that state, even a hidden one.
     widget->hide();
-    if (widget->windowState() & Qt::WindowMinimized)
-        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
 }
 
 bool Minimized(const ControlImpl& form) {
     const auto* widget = qt::WidgetAs<qt::FormWidget>(form);
-    return widget && widget->isMinimized();
+    return widget && widget->isVisible() && widget->isMinimized();
 }
 
 void MinimizeForm(ControlImpl& form) {

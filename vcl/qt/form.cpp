@@ -9,6 +9,7 @@
 #include "vcl/native.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/form_widget.h"
+#include "vcl/qt/frame_extents.h"
 #include "vcl/qt/qt_text.h"
 #include "vcl/qt/scale.h"
 
@@ -107,11 +108,19 @@ void CentreOnScreen(ControlImpl& form) {
     if (!widget || !screen) return;
     const QRect area = screen->geometry();
     widget->winId();  // the frame is known once the system window exists
-    const QMargins frame = widget->windowHandle() ? widget->windowHandle()->frameMargins() : QMargins();
+    QMargins frame = widget->windowHandle() ? widget->windowHandle()->frameMargins() : QMargins();
+    // Before the first map Qt knows no frame and places the client area at
+    // the point given: the window manager is asked what its frame will be.
+    QPoint clientOffset;
+    if (frame.isNull()) {
+        frame = qt::ExpectedFrameMargins(widget);
+        clientOffset = QPoint(frame.left(), frame.top());
+    }
     const int outerWidth = widget->width() + frame.left() + frame.right();
     const int outerHeight = widget->height() + frame.top() + frame.bottom();
-    widget->move(area.x() + std::max(0, (area.width() - outerWidth) / 2),
-                 area.y() + std::max(0, (area.height() - outerHeight) / 2));
+    widget->move(QPoint(area.x() + std::max(0, (area.width() - outerWidth) / 2),
+                        area.y() + std::max(0, (area.height() - outerHeight) / 2)) +
+                 clientOffset);
 }
 
 void HideForm(ControlImpl& form) {

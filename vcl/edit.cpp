@@ -29,4 +29,12 @@ std::string TEdit::SelText() const {
     return native::SelText(Impl());
 }
 
+std::string TEdit::Utf8Text() const {
+    return native::TextUtf8(Impl());
+}
+
+void TEdit::SetUtf8Text(const std::string& utf8) {
+    native::SetTextUtf8(Impl(), utf8);
+}
+
 }  // namespace vcl

@@ -18,6 +18,10 @@ public:
     int SelStart() const;
     int SelLength() const;
     std::string SelText() const;
+    // The text in UTF-8, with the characters that code page 932 lacks, which
+    // Text() reads as "?".
+    std::string Utf8Text() const;
+    void SetUtf8Text(const std::string& utf8);
 };
 
 }  // namespace vcl

@@ -59,5 +59,14 @@ std::string SelText(const ControlImpl& edit) {
     return widget ? qt::FromQt(widget->selectedText()) : std::string();
 }
 
+std::string TextUtf8(const ControlImpl& edit) {
+    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
+    return widget ? widget->text().toStdString() : std::string();
+}
+
+void SetTextUtf8(ControlImpl& edit, const std::string& utf8) {
+    if (auto* widget = qt::WidgetAs<QLineEdit>(edit)) widget->setText(QString::fromStdString(utf8));
+}
+
 }  // namespace native
 }  // namespace vcl

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/system/code_page.h"
+#include "core/unicode_text.h"
 
 namespace zarbel::cli {
 
@@ -61,6 +62,16 @@ std::optional<std::string> FromTerminal(std::string_view text) {
     const auto utf8 = Convert("UTF-8", g_otherCodeset.c_str(), text, false);
     if (!utf8) return std::nullopt;
     return system::Utf8ToCp932(*utf8);
+}
+
+std::string NoCp932FormReason(std::string_view text) {
+    std::optional<char32_t> missing;
+    if (g_otherCodeset.empty()) {
+        missing = FirstCharWithoutCp932Form(text);
+    } else if (const auto utf8 = Convert("UTF-8", g_otherCodeset.c_str(), text, false)) {
+        missing = FirstCharWithoutCp932Form(*utf8);
+    }
+    return ToTerminal(NoCp932FormMessage(missing.value_or(U'\uFFFD')));
 }
 
 std::string ToTerminal(std::string_view cp932) {

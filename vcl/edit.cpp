@@ -8,6 +8,12 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, NativeKind::Edit) {
     SetTabStop(true);
 }
 
+TEdit::~TEdit() {
+    // A text of megabytes is given up first: taken out of its window, the
+    // field would lay it out once more for nothing.
+    native::SetText(Impl(), std::string());
+}
+
 void TEdit::SetFocus() {
     TWinControl::SetFocus();
     SelectAll();

@@ -9,6 +9,7 @@ namespace vcl {
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* owner);
+    ~TEdit() override;
 
     // The focus from the program selects the whole text, also when it
     // arrives later, as the window comes up.

@@ -22,6 +22,15 @@ Scenario "companion": the icon's menu item "Quelmar 起動(&P)" starts a
 stand-in companion from the working folder on zarbel.dat and ends the
 program with exit status 0.
 
+Scenario "clipboard-text": a clipboard text with a line break is added as
+the fields show it, the break as one blank; one with characters without a
+code page 932 form reaches the fields as copied, and the add is refused with
+a message box, writing nothing.
+
+Scenario "late-tray": started before the tray host, the program waits for
+one and docks without showing its window; with none for longer, it shows
+the window, and its icon still docks when a host comes.
+
 Each scenario runs twice: on a bare X server, and under the window manager
 openbox, where the frame counts in the centring and the window is also
 minimised by its title bar's button and by `xdotool windowminimize`
@@ -106,6 +115,7 @@ class Desktop:
         self.clipboard_owner = None
         self.env = None
         self.panel = None
+        self.tray = None
 
     # --- processes -----------------------------------------------------
 
@@ -186,15 +196,24 @@ class Desktop:
         if self.window_manager:
             self.start_window_manager()
 
-        log = open(self.artifacts / "trayer.log", "wb")
-        self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                    "--height", "32", "--transparent", "false", "--SetDockType", "true"],
-                   stdout=log, stderr=subprocess.STDOUT)
+        self.start_tray()
+
+    def start_tray(self):
+        log = open(self.artifacts / "trayer.log", "ab")
+        self.tray = self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                "--height", "32", "--transparent", "false", "--SetDockType", "true"],
+                               stdout=log, stderr=subprocess.STDOUT)
         self.panel = self.wait_for("the tray host's panel", lambda: self.search("--classname", "^panel$"))[0]
         # The tray selection is taken before the panel is mapped; give the
         # host a moment to settle all the same.
         self.wait_for("the panel to be mapped", lambda: self.info(self.panel).get("map") == "IsViewable")
         time.sleep(0.3)
+
+    def stop_tray(self):
+        self.tray.terminate()
+        self.tray.wait(timeout=WAIT)
+        self.wait_for("the panel to go", lambda: not self.search("--classname", "^panel$"))
+        self.panel = None
 
     def start_window_manager(self):
         # The iconify button first in the title bar, where a click can find it.
@@ -519,6 +538,82 @@ def scenario_shown(desktop, program):
     check((folder / "zarbel.dat").read_bytes() == HEADER, "zarbel.dat is unchanged")
 
 
+def scenario_clipboard_text(desktop, program):
+    print("# scenario: a clipboard with a line break, then one without a code page 932 form", flush=True)
+    folder = working_folder(desktop.scratch, "clipboard-text")
+    process = start_program(desktop, program, folder, [], "clipboard-text")
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+
+    # The line break reaches the fields as a blank, and the entry is written
+    # as the fields show it.
+    desktop.set_clipboard("Example page\nhttp://b.example/")
+    desktop.press_on(icon, 1)
+    window = desktop.wait_for("the main window", desktop.main_window)
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    desktop.key("Return")
+    desktop.wait_for("the window to hide", lambda: not desktop.shown_top_levels(process.pid))
+    entry = HEADER + b"\r\n".join(
+        [b"#SITE", b"Example page http---b.example-", b"Example page http://b.example/",
+         "カテゴリ=テスト".encode("cp932"), b"<!--start-->", b"", b"<!--end-->", b"#END", b""])
+    actual = (folder / "zarbel.dat").read_bytes()
+    check(actual == entry, "a line break in the clipboard is added as the blank the fields show",
+          f"\n#   expected {entry!r}\n#   got      {actual!r}")
+
+    # A character without a code page 932 form: refused by name, never "?".
+    desktop.set_clipboard("http://example.com/caf\u00e9/\U0001F600")
+    desktop.press_on(icon, 1)
+    window = desktop.wait_for("the main window", desktop.main_window)
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    name = desktop.copy_focused_field("http://example.com/caf\u00e9/\U0001F600")
+    check(name == "http---example.com-caf\u00e9-\U0001F600", f"the field shows the characters as copied (got {name!r})")
+    desktop.key("Return")
+    box = desktop.wait_for("the message box", lambda: [w for w in desktop.shown_top_levels(process.pid)
+                                                        if w != window])
+    desktop.screenshot(None, "zarbel-no-form-message.png")
+    check((folder / "zarbel.dat").read_bytes() == entry, "nothing is written for the character without a form")
+    desktop.key("Return")
+    desktop.wait_for("the message box to close", lambda: desktop.shown_top_levels(process.pid) == [window])
+    check(True, "the box closes and the window stays")
+
+    desktop.press_on(icon, 3)
+    desktop.wait_for("the icon's menu", lambda: len(desktop.shown_top_levels(process.pid)) > 1)
+    desktop.key("x")
+    await_exit(desktop, process, icon)
+
+
+def scenario_late_tray(desktop, program):
+    print("# scenario: started before the tray host", flush=True)
+    folder = working_folder(desktop.scratch, "late-tray")
+
+    # The panel comes within the wait: nothing is shown, and the icon docks.
+    desktop.stop_tray()
+    process = start_program(desktop, program, folder, [], "late-tray")
+    time.sleep(1.5)
+    check(not desktop.shown_top_levels(process.pid), "no window while the program waits for a tray host")
+    desktop.start_tray()
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    check(True, "the icon docks once the tray host is there")
+    time.sleep(0.5)
+    check(not desktop.shown_top_levels(process.pid), "and no window is shown")
+    desktop.press_on(icon, 3)
+    desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
+    desktop.key("x")
+    await_exit(desktop, process, icon)
+
+    # No panel within the wait: the window is shown, and the icon still
+    # docks when a panel comes.
+    desktop.stop_tray()
+    process = start_program(desktop, program, folder, [], "late-tray-2")
+    window = desktop.wait_for("the main window", desktop.main_window, timeout=WAIT)
+    check(True, "without a tray host the window is shown after the wait")
+    desktop.start_tray()
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    check(True, "the icon docks when a tray host comes later")
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    desktop.key("alt+x")
+    await_exit(desktop, process, icon)
+
+
 def scenario_minimise(desktop, program):
     print("# scenario: minimised by the title bar's button and by xdotool", flush=True)
     folder = working_folder(desktop.scratch, "minimise")
@@ -591,8 +686,8 @@ def main():
     parser.add_argument("program", type=Path)
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
-    parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion", "minimise"],
-                        action="append")
+    parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion", "clipboard-text",
+                                               "minimise", "late-tray"], action="append")
     parser.add_argument("--desktop", choices=["bare", "openbox"], action="append")
     options = parser.parse_args()
     program = options.program.resolve()
@@ -607,7 +702,8 @@ def main():
     options.artifacts.mkdir(parents=True, exist_ok=True)
 
     scenarios = {"tray": scenario_tray, "shown": scenario_shown, "odd-name": scenario_odd_name,
-                 "companion": scenario_companion, "minimise": scenario_minimise}
+                 "companion": scenario_companion, "clipboard-text": scenario_clipboard_text,
+                 "minimise": scenario_minimise, "late-tray": scenario_late_tray}
     # Minimising is the window manager's: on a bare server nothing minimises.
     wm_only = {"minimise"}
     chosen = options.scenario or list(scenarios)

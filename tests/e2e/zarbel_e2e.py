@@ -543,6 +543,7 @@ def scenario_clipboard_text(desktop, program):
     folder = working_folder(desktop.scratch, "clipboard-text")
     process = start_program(desktop, program, folder, [], "clipboard-text")
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    time.sleep(0.5)  # the host settles the icon after docking it
 
     # The line break reaches the fields as a blank, and the entry is written
     # as the fields show it.
@@ -571,6 +572,13 @@ def scenario_clipboard_text(desktop, program):
                                                         if w != window])
     desktop.screenshot(None, "zarbel-no-form-message.png")
     check((folder / "zarbel.dat").read_bytes() == entry, "nothing is written for the character without a form")
+    # The icon's menu still opens while the box is open.
+    desktop.press_on(icon, 3)
+    desktop.wait_for("the icon's menu over the box", lambda: len(desktop.shown_top_levels(process.pid)) > 2)
+    desktop.key("Escape")
+    desktop.wait_for("the menu to close", lambda: len(desktop.shown_top_levels(process.pid)) == 2)
+    check(True, "the icon's menu opens while the message box is open")
+    desktop.run("xdotool", "windowfocus", "--sync", str(box[0]))
     desktop.key("Return")
     desktop.wait_for("the message box to close", lambda: desktop.shown_top_levels(process.pid) == [window])
     check(True, "the box closes and the window stays")
@@ -593,7 +601,7 @@ def scenario_late_tray(desktop, program):
     desktop.start_tray()
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
     check(True, "the icon docks once the tray host is there")
-    time.sleep(0.5)
+    time.sleep(0.5)  # also lets the host settle the icon
     check(not desktop.shown_top_levels(process.pid), "and no window is shown")
     desktop.press_on(icon, 3)
     desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))

@@ -37,17 +37,12 @@ mkdir -p "$scratch/work"
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 now() { date +%s.%N; }
 
-# Resident KiB of a program started hidden, one second after its icon docked.
+# Resident KiB of a program started hidden, idle for three seconds: its icon
+# docks within the first.
 idle_rss() {
   (cd "$scratch/work" && exec "$@") >/dev/null 2>&1 &
   local pid=$!
-  for _ in $(seq 200); do
-    xdotool search --pid "$pid" 2>/dev/null | while read -r w; do
-      xwininfo -id "$w" -tree 2>/dev/null | grep -q 'Parent window id: .*"panel"\|Parent window id:.*(has no name)' && echo "$w"
-    done | grep -q . && break
-    sleep 0.05
-  done
-  sleep 1
+  sleep 3
   awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
@@ -58,7 +53,7 @@ start_to_window() {
   local start; start=$(now)
   (cd "$scratch/work" && exec "$@") >/dev/null 2>&1 &
   local pid=$!
-  xdotool search --sync --onlyvisible --name "^$name\$" >/dev/null
+  until xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1; do sleep 0.005; done
   local end; end=$(now)
   kill "$pid"; wait "$pid" 2>/dev/null || true
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'

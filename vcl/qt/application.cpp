@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMetaObject>
+#include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyle>
@@ -105,8 +106,13 @@ HWND NewApplicationWindow() {
 HICON LoadMainIcon() {
     // The program's icon resource "MAINICON"; the system's stock picture
     // when the program has none.
-    QIcon icon(QStringLiteral(":/MAINICON"));
-    if (icon.isNull() || !QFile::exists(QStringLiteral(":/MAINICON")))
+    // Read as the PNG it is: a name without a suffix given to QIcon makes
+    // Qt load the MIME database to learn the format, for good.
+    QPixmap picture;
+    QIcon icon;
+    if (picture.load(QStringLiteral(":/MAINICON"), "PNG"))
+        icon = QIcon(picture);
+    else
         icon = QApplication::style()->standardIcon(QStyle::SP_DesktopIcon);
     QApplication::setWindowIcon(icon);
     return qt::NewIconHandle(icon);

@@ -58,6 +58,7 @@ CLIENT = (282, 360)
 WAIT = 15.0  # seconds, for anything the program or the X server has to do
 
 HEADER = b"QuelmarDat20\r\n0\r\n"
+ICON = Path(__file__).resolve().parents[2] / "data" / "mainicon.png"
 
 # Where each control stands, relative to its parent's client area, at 96 dpi.
 LAYOUT = {
@@ -395,6 +396,20 @@ def scenario_tray(desktop, program):
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
     check(True, "the tray icon is docked in the tray host")
     time.sleep(0.5)
+    # The docked picture is the program's own icon, not a stock one: the
+    # host's square in the middle of the icon's window, against the picture
+    # scaled to it over the panel's colour.
+    shot = desktop.screenshot(icon, "zarbel-tray-icon.png")
+    width, height = (int(v) for v in desktop.run("identify", "-format", "%w %h", str(shot)).stdout.split())
+    side = min(width, height)
+    square = f"{side}x{side}+{(width - side) // 2}+{(height - side) // 2}"
+    panel = desktop.run("convert", str(shot), "-format", "%[pixel:p{0,0}]", "info:").stdout.decode()
+    seen, expected = desktop.artifacts / "zarbel-tray-icon-seen.png", desktop.artifacts / "mainicon-expected.png"
+    desktop.run("convert", str(shot), "-crop", square, "+repage", str(seen))
+    desktop.run("convert", str(ICON), "-background", panel, "-flatten", "-resize", f"{side}x{side}!", str(expected))
+    result = desktop.run("compare", "-metric", "RMSE", str(seen), str(expected), "null:", check_status=False)
+    distance = float(re.search(r"\(([\d.e+-]+)\)", result.stderr.decode()).group(1))
+    check(distance < 0.1, f"the docked icon shows data/mainicon.png ({side} pixels, RMSE {distance:.3f})")
     check(not desktop.shown_top_levels(process.pid), "no window and no taskbar entry at start")
 
     desktop.set_clipboard(CLIPBOARD)

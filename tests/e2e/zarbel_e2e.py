@@ -447,7 +447,8 @@ def scenario_tray(desktop, program):
     check((folder / "other.dat").read_bytes() == OTHER_DATA, "the other data file is untouched")
     check(sorted(p.name for p in folder.iterdir()) ==
           ["default.tpl", "other.dat", "other.tpl", "zarbel.dat"], "no other file appeared")
-    check(desktop.tray_icons(process.pid) == [icon], "the tray icon stays")
+    icons = desktop.tray_icons(process.pid)
+    check(icons == [icon], "the tray icon stays", f" (got {icons}, had {icon})")
 
     desktop.press_on(icon, 3)
     menu = desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))

@@ -54,6 +54,9 @@ struct ProgramArguments {
 void EndUnlessDisplayReachable() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return;
+    // A Wayland session without X may still suit Qt's own choice.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!platform && wayland && *wayland) return;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool reachable = connection && !xcb_connection_has_error(connection);
     if (connection) xcb_disconnect(connection);

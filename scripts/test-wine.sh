@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine (ja_JP.UTF-8, so code page 932): the
-# core's suite, and zarbel-cli.exe against zarbel-cli's process tests. Both
-# builds are made first when missing.
+# core's suite, zarbel-cli.exe against zarbel-cli's process tests, and
+# zarbel.exe driven from outside. Both builds are made first when missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/install-deps.sh
 [[ -x build/tests/cli/zarbel_cli_tests ]] || scripts/build.sh
-[[ -f build-windows/tests/core/zarbel_core_tests.exe ]] || scripts/build-windows.sh
+[[ -f build-windows/tests/core/zarbel_core_tests.exe && -f build-windows/tests/e2e-win32/zarbel_driver.exe ]] || scripts/build-windows.sh
 
 source scripts/wine-env.sh
 wine_env_start
@@ -54,4 +54,35 @@ for expected in "zarbel.dat を初期化しました." "* zarbel.dat" "  表.dat
 done
 echo "console output: passed"
 passed=$((passed + 1))
+
+# zarbel.exe driven from outside, as the notification area and a user would.
+if [[ -f build-windows/shell/zarbel.exe ]]; then
+  echo "== zarbel.exe under Wine, driven from outside"
+  e2e="$root/build-wine/e2e"
+  rm -rf "$e2e"
+  mkdir -p "$e2e/session" "$e2e/exe" "$e2e/bat"
+  cp sample/default.tpl sample/news.tpl sample/zarbel.dat "$e2e/session/"
+  windows_path() { wine_run winepath -w "$1" 2>/dev/null; }
+  zarbel_exe=$(windows_path "$root/build-windows/shell/zarbel.exe")
+  driver() { LC_ALL=ja_JP.UTF-8 timeout 120 "$WINE_LOADER" build-windows/tests/e2e-win32/zarbel_driver.exe "$zarbel_exe" "$(windows_path "$1")" "$2" | tr -d '\r'; }
+  driver "$e2e/session" session
+  passed=$((passed + 1))
+  # The companion: a program in the working folder, then only a batch file,
+  # which runs through COMSPEC.
+  cp build-windows/tests/e2e-win32/quelmar.exe "$e2e/exe/"
+  printf '@echo %%*> quelmar.txt\r\n@cd>> quelmar.txt\r\n' >"$e2e/bat/quelmar.bat"
+  for kind in exe bat; do
+    driver "$e2e/$kind" companion
+    for _ in $(seq 100); do [[ -s "$e2e/$kind/quelmar.txt" ]] && break; sleep 0.1; done
+    recorded=$(tr -d '\r' <"$e2e/$kind/quelmar.txt" 2>/dev/null || true)
+    folder=$(windows_path "$e2e/$kind")
+    if ! grep -q -- '-fzarbel.dat' <<<"$recorded" || ! grep -qixF -- "$folder" <<<"$recorded"; then
+      printf 'quelmar.%s recorded, in %s:\n%s\n' "$kind" "$folder" "$recorded" >&2
+      exit 1
+    fi
+    echo "companion launch of quelmar.$kind: passed"
+    passed=$((passed + 1))
+  done
+fi
+
 echo "wine: $passed passed, 0 failed, $skipped skipped"

@@ -9,11 +9,37 @@
 
 #include <shellapi.h>
 
+#include <cstddef>
+
 namespace vcl {
-using ::NOTIFYICONDATA;
-using ::NOTIFYICONDATAA;
-using ::Shell_NotifyIconA;
+
+// The first version's record, which every version of the system takes: 88
+// bytes on 32-bit Windows.
+struct NOTIFYICONDATAA {
+    DWORD cbSize = 0;
+    HWND hWnd = nullptr;
+    UINT uID = 0;
+    UINT uFlags = 0;
+    UINT uCallbackMessage = 0;
+    HICON hIcon = nullptr;
+    CHAR szTip[64] = {};
+};
+using NOTIFYICONDATA = NOTIFYICONDATAA;
+static_assert(sizeof(NOTIFYICONDATAA) == NOTIFYICONDATAA_V1_SIZE, "the first version's layout");
+static_assert(offsetof(NOTIFYICONDATAA, szTip) == offsetof(::NOTIFYICONDATAA, szTip), "the first version's layout");
+#ifndef _WIN64
+static_assert(sizeof(NOTIFYICONDATAA) == 88, "the first version's layout");
+#endif
+
+// The system's call, on the first version's record.
+BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData);
+
 }  // namespace vcl
+
+// The system's macro names its own record, which vcl's hides where both are
+// in sight.
+#undef NOTIFYICONDATAA_V1_SIZE
+#define NOTIFYICONDATAA_V1_SIZE static_cast<DWORD>(sizeof(::vcl::NOTIFYICONDATAA))
 
 #else
 

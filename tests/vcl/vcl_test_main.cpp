@@ -8,7 +8,9 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+#ifndef _WIN32
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#endif
     vcl::ApplicationScope scope;
     vcl::Application->Initialize();
     vcl::Application->SetTitle("zaRbel!");

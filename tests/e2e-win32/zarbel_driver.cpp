@@ -1,0 +1,321 @@
+// Drives the real zarbel.exe from outside, as the notification area and a
+// person would: window messages, the clipboard and the keyboard's access
+// keys, then the data file's bytes and the process's exit status.
+//
+//   zarbel_driver <zarbel.exe> <folder> session      the window, add, reset, minimise, menu exit
+//   zarbel_driver <zarbel.exe> <folder> companion    the menu's companion launch
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT WM_ICONNOTIFY = WM_USER + 1;
+constexpr const char* MainCaption = "Zarbel! version 1.2";
+int failures = 0;
+
+void Check(bool condition, const char* what) {
+    std::printf("%s: %s\n", condition ? "ok" : "FAILED", what);
+    if (!condition) ++failures;
+}
+
+template <class Condition>
+bool WaitFor(Condition condition, int milliseconds = 10000) {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (condition()) return true;
+        Sleep(20);
+    }
+    return condition();
+}
+
+std::string TextOf(HWND hwnd) {
+    char text[1024] = {};
+    SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::string ClassOf(HWND hwnd) {
+    char name[64] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Search {
+    DWORD process;
+    std::string caption;  // empty: any
+    std::string className;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lParam) {
+    auto* search = reinterpret_cast<Search*>(lParam);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process != search->process) return TRUE;
+    if (!search->className.empty() && ClassOf(hwnd) != search->className) return TRUE;
+    if (!search->caption.empty() && TextOf(hwnd) != search->caption) return TRUE;
+    if (search->caption.empty() && !IsWindowVisible(hwnd)) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+HWND FindWindowOf(DWORD process, const std::string& caption, const std::string& className = "") {
+    Search search{process, caption, className};
+    EnumWindows(&FindTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+struct Controls {
+    std::vector<HWND> edits, combos, buttons, statics;
+};
+
+BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam) {
+    auto* controls = reinterpret_cast<Controls*>(lParam);
+    const std::string name = ClassOf(hwnd);
+    if (name == "Edit" || name == "EDIT") {
+        if (ClassOf(GetParent(hwnd)) != "ComboBox" && ClassOf(GetParent(hwnd)) != "COMBOBOX")
+            controls->edits.push_back(hwnd);
+    } else if (name == "ComboBox" || name == "COMBOBOX") {
+        controls->combos.push_back(hwnd);
+    } else if (name == "Button" || name == "BUTTON") {
+        controls->buttons.push_back(hwnd);
+    } else if (name == "Static" || name == "STATIC") {
+        controls->statics.push_back(hwnd);
+    }
+    return TRUE;
+}
+
+// Top to bottom, then left to right, as the window shows them.
+void SortByPlace(std::vector<HWND>& windows) {
+    std::sort(windows.begin(), windows.end(), [](HWND a, HWND b) {
+        RECT ra, rb;
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+    });
+}
+
+Controls ControlsOf(HWND window) {
+    Controls controls;
+    EnumChildWindows(window, &Collect, reinterpret_cast<LPARAM>(&controls));
+    SortByPlace(controls.edits);
+    SortByPlace(controls.combos);
+    return controls;
+}
+
+HWND ButtonWithKey(const Controls& controls, const char* key) {
+    for (HWND button : controls.buttons)
+        if (TextOf(button).find(key) != std::string::npos) return button;
+    return nullptr;
+}
+
+bool SetClipboardBytes(const std::string& bytes) {
+    if (!WaitFor([] { return OpenClipboard(nullptr) != FALSE; })) return false;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+    std::memcpy(GlobalLock(memory), bytes.c_str(), bytes.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+    return true;
+}
+
+std::string ComboSelection(HWND combo) {
+    const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (index < 0) return "(none)";
+    // Read wide: Wine hands another process's list text to an ANSI caller
+    // in UTF-16.
+    wchar_t wide[512] = {};
+    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide));
+    char text[1024] = {};
+    WideCharToMultiByte(932, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    return text;
+}
+
+struct Program {
+    PROCESS_INFORMATION info{};
+    HWND main = nullptr;
+};
+
+Program Start(const std::string& exe, const std::string& folder) {
+    Program program;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string command = "\"" + exe + "\"";
+    if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                        &program.info)) {
+        Check(false, "zarbel.exe starts");
+        return program;
+    }
+    WaitFor([&] { return (program.main = FindWindowOf(program.info.dwProcessId, MainCaption)) != nullptr; });
+    Check(program.main != nullptr, "the main window is found by its caption in the started process");
+    return program;
+}
+
+void IconClick(const Program& program, UINT mouse) {
+    PostMessageA(program.main, WM_ICONNOTIFY, 1, static_cast<LPARAM>(mouse));
+}
+
+// Opens the icon's menu and presses the key in it; false when none opened.
+bool ChooseFromMenu(const Program& program, WPARAM key) {
+    IconClick(program, WM_RBUTTONDOWN);
+    HWND menu = nullptr;
+    WaitFor([&] { return (menu = FindWindowOf(program.info.dwProcessId, "", "#32768")) != nullptr; });
+    if (!menu) return false;
+    if (key == VK_ESCAPE)
+        PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    else
+        PostMessageA(menu, WM_CHAR, key, 0);
+    return WaitFor([&] { return !IsWindowVisible(menu); });
+}
+
+DWORD WaitForExit(const Program& program) {
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(program.info.hProcess, 15000) == WAIT_OBJECT_0) GetExitCodeProcess(program.info.hProcess, &code);
+    CloseHandle(program.info.hProcess);
+    CloseHandle(program.info.hThread);
+    return code;
+}
+
+HWND WaitForMessageBox(DWORD process) {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = FindWindowOf(process, "", "#32770")) != nullptr; });
+    return box;
+}
+
+std::string MessageBoxText(HWND box) {
+    std::string all;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (ClassOf(child) == "Static" || ClassOf(child) == "STATIC") all += TextOf(child);
+    return all;
+}
+
+void Session(const std::string& exe, const std::string& folder) {
+    const std::string dataFile = folder + "\\zarbel.dat";
+    Program program = Start(exe, folder);
+    if (!program.main) return;
+    Check(!IsWindowVisible(program.main), "started without /m, the window waits hidden");
+
+    // "http://example.jp/テスト" in code page 932.
+    const std::string url = "http://example.jp/\x83\x65\x83\x58\x83\x67";
+    Check(SetClipboardBytes(url), "the clipboard takes CF_TEXT");
+    IconClick(program, WM_LBUTTONDOWN);
+    Check(WaitFor([&] { return IsWindowVisible(program.main) != FALSE; }), "the icon's left button shows the window");
+    Controls controls = ControlsOf(program.main);
+    Check(controls.edits.size() == 4 && controls.combos.size() == 2, "four edit fields and two lists");
+    if (controls.edits.size() != 4 || controls.combos.size() != 2) return;
+    PROCESS_MEMORY_COUNTERS memory{};
+    if (GetProcessMemoryInfo(program.info.hProcess, &memory, sizeof memory))
+        std::printf("working set with the window shown: %zu KiB (peak %zu KiB)\n", memory.WorkingSetSize / 1024,
+                    memory.PeakWorkingSetSize / 1024);
+    const std::string siteName = TextOf(controls.edits[0]);
+    Check(TextOf(controls.edits[1]) == url, "the URL field holds the clipboard's text");
+    Check(!siteName.empty() && siteName != url && siteName.find("example.jp") != std::string::npos,
+          "the site-name field holds the name derived from it");
+    const std::string dataChoice = ComboSelection(controls.combos[0]);
+    const std::string templateChoice = ComboSelection(controls.combos[1]);
+    std::printf("lists: %s, %s\n", dataChoice.c_str(), templateChoice.c_str());
+    Check(dataChoice == "zarbel.dat", "the data-file list chooses zarbel.dat");
+    Check(templateChoice == "default.tpl", "the template list chooses default.tpl");
+
+    const std::string before = ReadFile(dataFile);
+    HWND add = ButtonWithKey(controls, "(&O)");
+    Check(add != nullptr, "the add button is found by its access key");
+    PostMessageA(add, BM_CLICK, 0, 0);
+    Check(WaitFor([&] { return !IsWindowVisible(program.main); }), "a successful add hides the window");
+    const std::string after = ReadFile(dataFile);
+    Check(after.size() > before.size() && after.compare(0, before.size(), before) == 0,
+          "the add appends to zarbel.dat and keeps what was there");
+    const std::string added = after.substr(std::min(before.size(), after.size()));
+    Check(added.find(url) != std::string::npos && added.find(siteName) != std::string::npos,
+          "the entry holds the URL and the site name as code page 932 bytes");
+    Check(added.size() >= 2 && added.compare(added.size() - 2, 2, "\r\n") == 0 &&
+              added.find('\n') == added.find("\r\n") + 1,
+          "the entry's lines end in CR LF");
+
+    // An empty site name: the add refuses and says so in a box owned by the program.
+    IconClick(program, WM_LBUTTONDOWN);
+    WaitFor([&] { return IsWindowVisible(program.main) != FALSE; });
+    SendMessageA(controls.edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    PostMessageA(add, BM_CLICK, 0, 0);
+    HWND box = WaitForMessageBox(program.info.dwProcessId);
+    Check(box != nullptr, "an empty site name brings a message box");
+    if (box) {
+        Check(!MessageBoxText(box).empty(), "the box says why");
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        Check(WaitFor([&] { return !IsWindow(box); }), "OK closes the box");
+    }
+    Check(ReadFile(dataFile) == after, "the refused add leaves zarbel.dat as it was");
+    Check(IsWindowVisible(program.main) != FALSE, "the window stays for the user to mend the name");
+
+    // The reset button: zarbel.dat back to its header; an information box.
+    HWND reset = ButtonWithKey(controls, "(&I)");
+    Check(reset != nullptr, "the reset button is found by its access key");
+    PostMessageA(reset, BM_CLICK, 0, 0);
+    box = WaitForMessageBox(program.info.dwProcessId);
+    Check(box != nullptr, "the reset says it is done");
+    if (box) {
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        WaitFor([&] { return !IsWindow(box); });
+    }
+    const std::string header = ReadFile(dataFile);
+    Check(!header.empty() && header.size() < after.size() && after.compare(0, header.size(), header) == 0,
+          "reset leaves the header alone in zarbel.dat");
+
+    // Minimising goes to the icon; shown again, the window is where it was.
+    RECT shown;
+    GetWindowRect(program.main, &shown);
+    PostMessageA(program.main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Check(WaitFor([&] { return !IsWindowVisible(program.main); }), "minimising hides the window to the icon");
+    IconClick(program, WM_LBUTTONDOWN);
+    Check(WaitFor([&] { return IsWindowVisible(program.main) && !IsIconic(program.main); }),
+          "the icon brings it back, not minimised");
+    RECT again;
+    GetWindowRect(program.main, &again);
+    Check(again.left == shown.left && again.top == shown.top && again.right == shown.right,
+          "it comes back at the same place");
+
+    // The menu: Escape closes it without a choice; its exit item by its key.
+    Check(ChooseFromMenu(program, VK_ESCAPE), "the icon's right button opens the menu; Escape closes it");
+    Sleep(200);
+    Check(WaitForSingleObject(program.info.hProcess, 0) == WAIT_TIMEOUT, "the program runs on");
+    Check(ChooseFromMenu(program, 'x'), "the menu's exit item is chosen by its access key X");
+    Check(WaitForExit(program) == 0, "the program ends with exit status 0");
+}
+
+void Companion(const std::string& exe, const std::string& folder) {
+    Program program = Start(exe, folder);
+    if (!program.main) return;
+    Check(ChooseFromMenu(program, 'p'), "the menu's companion item is chosen by its access key P");
+    Check(WaitForExit(program) == 0, "the program ends with exit status 0 after the launch");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: zarbel_driver <zarbel.exe> <folder> session|companion\n");
+        return 2;
+    }
+    Check(GetACP() == 932, "the ANSI code page is 932");
+    const std::string mode = argv[3];
+    if (mode == "session")
+        Session(argv[1], argv[2]);
+    else
+        Companion(argv[1], argv[2]);
+    std::printf("%s\n", failures ? "zarbel_driver: FAILED" : "zarbel_driver: passed");
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,193 @@
+#include "vcl/win_types.h"  // <windows.h> before the other system headers
+#include <commctrl.h>
+
+#include <vector>
+
+#include "vcl/native.h"
+#include "vcl/win32/control_impl.h"
+
+namespace vcl::native {
+
+namespace {
+
+RECT ScaledRect(const TRect& bounds) {
+    return RECT{win32::Scaled(bounds.Left), win32::Scaled(bounds.Top), win32::Scaled(bounds.Right),
+                win32::Scaled(bounds.Bottom)};
+}
+
+// A drop-down list's window reaches down over its open list.
+int NativeHeight(const ControlImpl& impl, int height) {
+    return impl.kind == NativeKind::ComboBox ? height + win32::Scaled(200) : height;
+}
+
+void Place(ControlImpl& impl, const TRect& bounds) {
+    const RECT rect = ScaledRect(bounds);
+    if (impl.kind == NativeKind::Form) {
+        SetWindowPos(impl.hwnd, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    MoveWindow(impl.hwnd, rect.left, rect.top, rect.right - rect.left,
+               NativeHeight(impl, rect.bottom - rect.top), TRUE);
+}
+
+}  // namespace
+
+void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool visible) {
+    if (!impl.hwnd || impl.kind == NativeKind::Form) return;
+    ::SetParent(impl.hwnd, parent && parent->hwnd ? parent->hwnd : win32::ParkingWindow());
+    Place(impl, bounds);
+    ShowWindow(impl.hwnd, visible && parent ? SW_SHOWNA : SW_HIDE);
+}
+
+void SetBounds(ControlImpl& impl, const TRect& bounds) {
+    if (impl.hwnd) Place(impl, bounds);
+}
+
+TPoint ClientOrigin(const ControlImpl& impl) {
+    POINT point{0, 0};
+    if (impl.hwnd) ClientToScreen(impl.hwnd, &point);
+    return point;
+}
+
+TRect ShownBounds(const ControlImpl& impl) {
+    if (!impl.hwnd) return {};
+    RECT rect;
+    if (impl.kind == NativeKind::Form) {
+        GetClientRect(impl.hwnd, &rect);
+        POINT origin{0, 0};
+        ClientToScreen(impl.hwnd, &origin);
+        return TRect{origin.x, origin.y, origin.x + rect.right, origin.y + rect.bottom};
+    }
+    GetWindowRect(impl.hwnd, &rect);
+    if (impl.kind == NativeKind::ComboBox) {
+        // The closed box, without its list.
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(impl.hwnd, &info)) {
+            RECT client;
+            GetClientRect(impl.hwnd, &client);
+            rect.bottom = rect.top + client.bottom;
+        }
+    }
+    MapWindowPoints(nullptr, GetParent(impl.hwnd), reinterpret_cast<POINT*>(&rect), 2);
+    return TRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+std::string Text(const ControlImpl& impl) {
+    if (!impl.hwnd) return {};
+    const int length = GetWindowTextLengthA(impl.hwnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(impl.hwnd, text.data(), length + 1);
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+void SetText(ControlImpl& impl, const std::string& text) {
+    if (impl.hwnd) SetWindowTextA(impl.hwnd, text.c_str());
+}
+
+void SetVisible(ControlImpl& impl, bool visible) {
+    if (impl.hwnd && impl.kind != NativeKind::Form && GetParent(impl.hwnd) != win32::ParkingWindow())
+        ShowWindow(impl.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+bool Showing(const ControlImpl& impl) {
+    return impl.hwnd && IsWindowVisible(impl.hwnd);
+}
+
+void SetEnabled(ControlImpl& impl, bool enabled) {
+    if (impl.hwnd) EnableWindow(impl.hwnd, enabled);
+}
+
+void SetToolTip(ControlImpl& impl, const std::string& tip) {
+    if (!impl.hwnd) return;
+    if (tip.empty()) {
+        if (impl.toolTip) DestroyWindow(impl.toolTip);
+        impl.toolTip = nullptr;
+        return;
+    }
+    if (!impl.toolTip) {
+        impl.toolTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V1_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = impl.hwnd;
+        tool.uId = reinterpret_cast<UINT_PTR>(impl.hwnd);
+        tool.lpszText = const_cast<char*>(tip.c_str());
+        SendMessageA(impl.toolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        return;
+    }
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = impl.hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(impl.hwnd);
+    tool.lpszText = const_cast<char*>(tip.c_str());
+    SendMessageA(impl.toolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void SetFont(ControlImpl& impl, const TFont& font) {
+    if (!impl.hwnd) return;
+    LOGFONTA log{};
+    log.lfHeight = font.Height < 0 ? -win32::Scaled(-font.Height) : win32::Scaled(font.Height);
+    log.lfWeight = FW_NORMAL;
+    log.lfCharSet = font.Charset;
+    log.lfQuality = DEFAULT_QUALITY;
+    lstrcpynA(log.lfFaceName, font.Name.c_str(), LF_FACESIZE);
+    HFONT created = CreateFontIndirectA(&log);
+    SendMessageA(impl.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
+    if (impl.font) DeleteObject(impl.font);
+    impl.font = created;
+}
+
+void DefaultHandler(ControlImpl& impl, TMessage& message) {
+    if (!impl.hwnd) return;
+    message.Result = impl.systemProc
+                         ? CallWindowProcA(impl.systemProc, impl.hwnd, message.Msg, message.WParam, message.LParam)
+                         : DefWindowProcA(impl.hwnd, message.Msg, message.WParam, message.LParam);
+}
+
+void SetFocus(ControlImpl& impl) {
+    if (impl.hwnd) ::SetFocus(impl.hwnd);
+}
+
+bool Focused(const ControlImpl& impl) {
+    if (!impl.hwnd) return false;
+    HWND focus = GetFocus();
+    return focus == impl.hwnd || (impl.kind == NativeKind::ComboBox && focus && GetParent(focus) == impl.hwnd);
+}
+
+bool CanFocus(const ControlImpl& impl) {
+    if (!impl.hwnd || !IsWindowEnabled(impl.hwnd)) return false;
+    HWND root = GetAncestor(impl.hwnd, GA_ROOT);
+    return IsWindowVisible(impl.hwnd) || !IsWindowVisible(root) || root == win32::ParkingWindow();
+}
+
+void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<TWinControl*>& chain) {
+    for (TWinControl* control : controls) {
+        HWND hwnd = control->Impl().hwnd;
+        if (!hwnd) continue;
+        LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+        style = control->Focusable() && control->TabStop() ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+        SetWindowLongPtrA(hwnd, GWL_STYLE, style);
+    }
+    // The dialog keys follow the order of the windows among their siblings.
+    std::vector<std::pair<HWND, HWND>> lastOfParent;
+    for (TWinControl* control : chain) {
+        HWND hwnd = control->Impl().hwnd;
+        if (!hwnd) continue;
+        HWND parent = GetParent(hwnd);
+        HWND after = HWND_TOP;
+        for (auto& entry : lastOfParent)
+            if (entry.first == parent) after = entry.second;
+        SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        bool found = false;
+        for (auto& entry : lastOfParent)
+            if (entry.first == parent) entry.second = hwnd, found = true;
+        if (!found) lastOfParent.emplace_back(parent, hwnd);
+    }
+}
+
+}  // namespace vcl::native

@@ -1,0 +1,181 @@
+#include "vcl/win32/control_impl.h"
+
+#include "vcl/win_types.h"  // <windows.h> before the other system headers
+#include <commctrl.h>
+
+#include <unordered_set>
+
+#include "vcl/button.h"
+#include "vcl/form.h"
+#include "vcl/native.h"
+#include "vcl/radio_button.h"
+
+namespace vcl {
+
+namespace {
+
+std::unordered_set<const ControlImpl*>& Live() {
+    static std::unordered_set<const ControlImpl*> live;
+    return live;
+}
+
+int nextId = 100;  // clear of IDOK and IDCANCEL, which the dialog keys send
+
+struct NativeClass {
+    const char* name;
+    DWORD style;
+    DWORD exStyle;
+};
+
+NativeClass ClassOf(NativeKind kind) {
+    switch (kind) {
+        case NativeKind::Form:
+            return {win32::FormClassName, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+                    WS_EX_CONTROLPARENT};
+        case NativeKind::Button: return {"BUTTON", WS_CHILD | BS_PUSHBUTTON, 0};
+        case NativeKind::Edit: return {"EDIT", WS_CHILD | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case NativeKind::ComboBox: return {"COMBOBOX", WS_CHILD | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+        case NativeKind::GroupBox: return {"BUTTON", WS_CHILD | BS_GROUPBOX, WS_EX_CONTROLPARENT};
+        case NativeKind::StaticText: return {"STATIC", WS_CHILD | SS_LEFTNOWORDWRAP, 0};
+        case NativeKind::RadioButton: return {"BUTTON", WS_CHILD | BS_AUTORADIOBUTTON, 0};
+    }
+    return {"STATIC", WS_CHILD, 0};
+}
+
+// Notifications that children send their parent.
+bool ChildNotification(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_COMMAND || !lParam) return false;
+    ControlImpl* child = win32::ImplOf(reinterpret_cast<HWND>(lParam));
+    if (!child || HIWORD(wParam) != BN_CLICKED) return false;
+    if (child->kind == NativeKind::Button) {
+        events::ButtonClicked(static_cast<TButton*>(child->control));
+        return true;
+    }
+    if (child->kind == NativeKind::RadioButton) {
+        win32::RadioGroupChanged(GetParent(child->hwnd));
+        return true;
+    }
+    return false;
+}
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ControlImpl* impl = win32::ImplOf(hwnd);
+    if (!impl) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (ChildNotification(msg, wParam, lParam)) return 0;
+    LRESULT colours = 0;
+    if (win32::ChildColours(msg, wParam, lParam, colours)) return colours;
+    if (msg == WM_ERASEBKGND && impl->kind == NativeKind::GroupBox) {
+        // A group box draws only its frame; what it holds stands on the
+        // window's face.
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    if (msg == WM_SETFOCUS && impl->kind == NativeKind::Edit) {
+        // The keyboard or the program: a mouse click places the caret after.
+        const LRESULT result = CallWindowProcA(impl->systemProc, hwnd, msg, wParam, lParam);
+        if (!(GetKeyState(VK_LBUTTON) & 0x8000)) SendMessageA(hwnd, EM_SETSEL, 0, -1);
+        return result;
+    }
+    if (msg == WM_GETDLGCODE && impl->kind == NativeKind::Button) {
+        // A focused push button takes Enter itself, as on the system's dialogs.
+        return CallWindowProcA(impl->systemProc, hwnd, msg, wParam, lParam);
+    }
+    return CallWindowProcA(impl->systemProc, hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+ControlImpl::ControlImpl(TControl* owner, NativeKind k) : control(owner), kind(k) {
+    const NativeClass nativeClass = ClassOf(kind);
+    const bool form = kind == NativeKind::Form;
+    HWND parent = form ? win32::ApplicationHandle() : win32::ParkingWindow();
+    HMENU id = form ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++));
+    hwnd = CreateWindowExA(nativeClass.exStyle, nativeClass.name, "", nativeClass.style, 0, 0, 0, 0, parent, id,
+                           GetModuleHandleA(nullptr), nullptr);
+    Live().insert(this);
+    if (!hwnd) return;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (!form)
+        systemProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
+    if (kind == NativeKind::Edit) SendMessageA(hwnd, EM_LIMITTEXT, 0, 0);
+}
+
+ControlImpl::~ControlImpl() {
+    Live().erase(this);
+    if (toolTip) DestroyWindow(toolTip);
+    if (hwnd && IsWindow(hwnd)) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd);
+    }
+    if (font) DeleteObject(font);
+}
+
+namespace win32 {
+
+ControlImpl* ImplOf(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    // Only windows of this thread's making carry an impl.
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process != GetCurrentProcessId()) return nullptr;
+    auto* impl = reinterpret_cast<ControlImpl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    return impl && Live().count(impl) && impl->hwnd == hwnd ? impl : nullptr;
+}
+
+bool Alive(const ControlImpl* impl) {
+    return Live().count(impl) != 0;
+}
+
+void RadioGroupChanged(HWND parent) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        ControlImpl* impl = ImplOf(child);
+        if (impl && impl->kind == NativeKind::RadioButton)
+            events::RadioButtonToggled(static_cast<TRadioButton*>(impl->control),
+                                       SendMessageA(child, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    }
+}
+
+WNDPROC ControlProcedure() {
+    return &ControlProc;
+}
+
+bool ChildColours(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLORBTN) return false;
+    ControlImpl* child = ImplOf(reinterpret_cast<HWND>(lParam));
+    if (!child || child->kind == NativeKind::Edit || child->kind == NativeKind::ComboBox) return false;
+    // Texts on the window's face, in the font's colour.
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    const TColor colour = child->control->Font().Color;
+    SetTextColor(dc, colour == clWindowText ? GetSysColor(COLOR_WINDOWTEXT) : static_cast<COLORREF>(colour));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    return true;
+}
+
+bool HandleChildNotification(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return ChildNotification(msg, wParam, lParam);
+}
+
+}  // namespace win32
+
+namespace native {
+
+ControlImpl* CreateControl(TControl* control, NativeKind kind) {
+    return new ControlImpl(control, kind);
+}
+
+void DestroyControl(ControlImpl* impl) {
+    delete impl;
+}
+
+HWND NewHandle(ControlImpl& impl, TWinControl*) {
+    return impl.hwnd;
+}
+
+void ReleaseHandle(HWND) {}
+
+}  // namespace native
+}  // namespace vcl

@@ -1,0 +1,76 @@
+#pragma once
+// The Win32 side of a control: its system window, made at once, and the
+// ways back from a window to the control.
+
+#include <functional>
+#include <string>
+
+#include "vcl/control.h"
+#include "vcl/win_types.h"
+
+namespace vcl {
+
+class ControlImpl {
+public:
+    ControlImpl(TControl* control, NativeKind kind);
+    ~ControlImpl();
+    ControlImpl(const ControlImpl&) = delete;
+    ControlImpl& operator=(const ControlImpl&) = delete;
+
+    TControl* control;
+    NativeKind kind;
+    HWND hwnd = nullptr;
+    WNDPROC systemProc = nullptr;  // the standard class's, for subclassed controls
+    HWND toolTip = nullptr;
+    HFONT font = nullptr;
+    bool minimisingByProgram = false;
+    bool shownOnce = false;
+    HWND defaultButton = nullptr;  // of a form
+};
+
+namespace win32 {
+
+// The window class of forms and of the application's own window.
+inline constexpr const char* FormClassName = "TZarbelForm";
+inline constexpr const char* ApplicationClassName = "TApplication";
+
+// Where controls wait, hidden, until they get a parent.
+HWND ParkingWindow();
+ControlImpl* ImplOf(HWND hwnd);
+// Whether the impl still exists (calls queued for it are dropped otherwise).
+bool Alive(const ControlImpl* impl);
+HWND ApplicationHandle();
+LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Runs a queued call on the application window's thread.
+inline constexpr UINT WM_QUEUEDCALL = WM_APP + 1;
+
+// A child's WM_COMMAND to its parent: clicks and radio changes; false for
+// the rest.
+bool HandleChildNotification(UINT msg, WPARAM wParam, LPARAM lParam);
+// Tells every radio button of the parent its state.
+void RadioGroupChanged(HWND parent);
+// The procedure that subclasses the standard controls.
+WNDPROC ControlProcedure();
+// Runs the call from the loop once the current message is done.
+void PostToLoop(std::function<void()> call);
+
+// A child's WM_CTLCOLOR...: the window's face and the font's colour.
+bool ChildColours(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// The button Enter presses, recorded per form by SetDefault.
+HWND DefaultButtonOf(HWND form);
+
+// Code page 932 and UTF-8, through the system's conversions.
+std::string ToUtf8(const std::string& cp932);
+std::string FromUtf8(const std::string& utf8);
+std::wstring Wide(const std::string& utf8);
+std::string Utf8OfWide(const std::wstring& wide);
+
+// Pixels at 96 dpi to the screen's, and back.
+int Dpi();
+int Scaled(int value);
+int Unscaled(int value);
+
+}  // namespace win32
+}  // namespace vcl

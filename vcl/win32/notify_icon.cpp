@@ -1,0 +1,113 @@
+#include "vcl/notify_icon.h"
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "vcl/port.h"
+#include "vcl/testing.h"
+#include "vcl/win32/control_impl.h"
+
+namespace vcl {
+
+namespace {
+
+// The icons this program has in the notification area, as it gave them.
+struct IconEntry {
+    HWND window;
+    UINT id;
+    UINT callbackMessage;
+    std::string tip;
+};
+
+std::vector<IconEntry>& Icons() {
+    static std::vector<IconEntry> icons;
+    return icons;
+}
+
+std::optional<bool> notifyAreaOverride;
+std::function<void(DWORD, const NOTIFYICONDATAA&)> observer;
+
+IconEntry* FindIcon(HWND window, UINT id) {
+    for (IconEntry& icon : Icons())
+        if (icon.window == window && icon.id == id) return &icon;
+    return nullptr;
+}
+
+void Record(DWORD message, const NOTIFYICONDATAA& data) {
+    IconEntry* icon = FindIcon(data.hWnd, data.uID);
+    if (message == NIM_DELETE) {
+        auto& icons = Icons();
+        for (auto it = icons.begin(); it != icons.end(); ++it)
+            if (&*it == icon) {
+                icons.erase(it);
+                break;
+            }
+        return;
+    }
+    if (message == NIM_ADD && !icon) {
+        Icons().push_back(IconEntry{data.hWnd, data.uID, 0, {}});
+        icon = &Icons().back();
+    }
+    if (!icon) return;
+    if (data.uFlags & NIF_MESSAGE) icon->callbackMessage = data.uCallbackMessage;
+    if (data.uFlags & NIF_TIP) icon->tip.assign(data.szTip, strnlen(data.szTip, sizeof data.szTip - 1));
+}
+
+}  // namespace
+
+BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData) {
+    if (!lpData) return FALSE;
+    // The first version's record is the start of every later one.
+    const BOOL result = ::Shell_NotifyIconA(dwMessage, reinterpret_cast<::NOTIFYICONDATAA*>(lpData));
+    // Kept also when the area is missing: a restarted Explorer gets it again.
+    if (result || dwMessage != NIM_MODIFY) Record(dwMessage, *lpData);
+    if (observer) observer(dwMessage, *lpData);
+    return result;
+}
+
+bool NotifyAreaAvailable() {
+    if (notifyAreaOverride) return *notifyAreaOverride;
+    // Windows always has one; after Explorer restarts, it announces the new
+    // one with "TaskbarCreated".
+    return true;
+}
+
+void AttachNotifyIconMenu(HWND, UINT, TPopupMenu*) {
+    // Clicks on the icon arrive as messages: the program opens its menu.
+}
+
+namespace testing {
+
+void SetNotifyAreaOverride(std::optional<bool> available) { notifyAreaOverride = available; }
+
+void SetMenuOnlyNotifyAreaOverride(std::optional<bool>) {}
+
+void SetNotifyIconObserver(std::function<void(DWORD, const NOTIFYICONDATA&)> callback) {
+    observer = std::move(callback);
+}
+
+int NotifyIconCount() { return static_cast<int>(Icons().size()); }
+
+std::optional<std::string> NotifyIconTip(HWND hWnd, UINT uID) {
+    IconEntry* icon = FindIcon(hWnd, uID);
+    if (!icon) return std::nullopt;
+    return win32::ToUtf8(icon->tip);
+}
+
+bool ActOnNotifyIcon(HWND hWnd, UINT uID, IconAction action) {
+    IconEntry* icon = FindIcon(hWnd, uID);
+    if (!icon) return false;
+    // Trigger, Context, DoubleClick, MiddleClick, in IconAction's order.
+    constexpr UINT mouseMessages[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MBUTTONDOWN};
+    const UINT mouse = mouseMessages[static_cast<int>(action)];
+    // As the notification area reports it: the callback message, posted.
+    PostMessageA(hWnd, icon->callbackMessage, uID, static_cast<LPARAM>(mouse));
+    return true;
+}
+
+bool NotifyIconHasAttachedMenu(HWND, UINT) { return false; }
+
+}  // namespace testing
+}  // namespace vcl

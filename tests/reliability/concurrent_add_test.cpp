@@ -63,7 +63,12 @@ std::string SiteName(char writer, int number) {
 }
 
 TEST(ConcurrentAdd, TwoWritersGiveEveryEntryWholeAndInTheirOrder) {
+#ifdef __SANITIZE_ADDRESS__
+    // A sanitized process starts ten times slower; fewer adds show the same.
+    constexpr int kEach = 100;
+#else
     constexpr int kEach = 500;
+#endif
     // Up to 64 KiB an entry reaches the file in one write, so no two can mix.
     for (const std::size_t body : {std::size_t{0}, std::size_t{64} << 10}) {
         SCOPED_TRACE("entry body of " + std::to_string(body) + " bytes");

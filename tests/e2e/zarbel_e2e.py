@@ -578,6 +578,7 @@ def scenario_clipboard_text(desktop, program):
 
     # A character without a code page 932 form: refused by name, never "?".
     desktop.set_clipboard("http://example.com/caf\u00e9/\U0001F600")
+    time.sleep(0.5)  # as after docking: the host settles the icon after the hide
     desktop.press_on(icon, 1)
     window = desktop.wait_for("the main window", desktop.main_window)
     desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)

@@ -13,7 +13,13 @@ TEST(UnicodeText, FirstCharacterWithoutACodePage932FormIsFound) {
         std::optional<char32_t> missing;
     } cases[] = {
         {"", std::nullopt},
-        {"http://a/ \xE6\x97\xA5\xE6\x9C\xAC \xE3\x80\x9C", std::nullopt},  // 日本 and the wave dash
+        {"http://a/ \xE6\x97\xA5\xE6\x9C\xAC", std::nullopt},  // 日本
+#ifdef _WIN32
+        // The system's table gives 0x81 0x60 to U+FF5E alone, and best fit is off.
+        {"\xE3\x80\x9C", U'\u301C'},
+#else
+        {"\xE3\x80\x9C", std::nullopt},  // the wave dash: 0x81 0x60, as U+FF5E
+#endif
         {"caf\xC3\xA9/\xF0\x9F\x98\x80", U'\u00E9'},
         {"x\xF0\x9F\x98\x80", U'\U0001F600'},
         {"ab\xFF", U'\uFFFD'},                     // not UTF-8

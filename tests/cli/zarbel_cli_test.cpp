@@ -204,8 +204,6 @@ TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
     }
 }
 
-// A text larger than the memory allowed: a message and a status of its own,
-// not an abort.
 TEST_F(ZarbelCliTest, TextWithoutACodePage932FormIsRefusedNamingItsFirstSuchCharacter) {
     const std::string words = "Shift-JIS\xE3\x81\xA7\xE8\xA1\xA8\xE3\x81\x9B\xE3\x81\xAA\xE3\x81\x84\xE6\x96\x87\xE5\xAD\x97";
     const struct {
@@ -218,13 +216,17 @@ TEST_F(ZarbelCliTest, TextWithoutACodePage932FormIsRefusedNamingItsFirstSuchChar
         {{"propose", "-"}, "http://a/\xFF", "zarbel-cli: the text: " + words + "(U+FFFD)"},
     };
     for (const auto& c : cases) {
+        // Windows reads standard input as code page 932, so no byte there lacks a form.
+        if (OnWindows() && !c.input.empty()) continue;
         const Outcome outcome = RunCli(c.args, c.input);
         EXPECT_EQ(outcome.status, 1) << c.err;
-        EXPECT_EQ(outcome.err.rfind(c.err + "\xE3\x81\xAF\xE4\xBD\xBF\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.\n", 0), 0u)
-            << outcome.err;
+        const std::string expected = CliText(c.err + "\xE3\x81\xAF\xE4\xBD\xBF\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.\n");
+        EXPECT_EQ(outcome.err.rfind(expected, 0), 0u) << outcome.err;
     }
 }
 
+// A text larger than the memory allowed: a message and a status of its own,
+// not an abort.
 TEST_F(ZarbelCliTest, ProposeOutOfMemorySaysSo) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's own room exceeds the limit";

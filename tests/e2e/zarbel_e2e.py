@@ -194,10 +194,26 @@ class Desktop:
         else:
             raise Failure("no free display for Xvfb")
         print(f"# Xvfb on {self.env['DISPLAY']}", flush=True)
+        self.map_typed_characters(TYPED_NAME)
         if self.window_manager:
             self.start_window_manager()
 
         self.start_tray()
+
+    def map_typed_characters(self, text):
+        """Gives each character of the text that the keyboard lacks a key of
+        its own, before any program starts. Otherwise xdotool maps a spare key
+        for each such character just before pressing it, and a program that
+        reads the keyboard map late under load sees another character."""
+        table = self.run("xmodmap", "-pke").stdout.decode()
+        spare = [int(m.group(1)) for m in re.finditer(r"^keycode\s+(\d+) =\s*$", table, re.M)]
+        missing = sorted({c for c in text if ord(c) > 0x7E})
+        if len(spare) < len(missing):
+            raise Failure("the keyboard map has too few spare keys")
+        expressions = []
+        for keycode, character in zip(spare, missing):
+            expressions += ["-e", f"keycode {keycode} = U{ord(character):04X}"]
+        self.run("xmodmap", *expressions)
 
     def start_tray(self):
         log = open(self.artifacts / "trayer.log", "ab")
@@ -321,6 +337,19 @@ class Desktop:
 
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "60", *keys)
+
+    def menu_key(self, key, taken):
+        """Presses a key in a popup menu until taken() holds: a menu that is
+        already mapped may grab the keyboard a moment later, and a key
+        pressed before that goes elsewhere."""
+        for _ in range(5):
+            self.key(key)
+            deadline = time.monotonic() + 1.5
+            while time.monotonic() < deadline:
+                if taken():
+                    return
+                time.sleep(0.05)
+        raise Failure(f"the menu did not take the key {key}")
 
     def type(self, text):
         self.run("xdotool", "type", "--delay", "120", text)
@@ -454,7 +483,7 @@ def scenario_tray(desktop, program):
     menu = desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
     check(len(menu) == 1, "the icon's menu opens")
     desktop.screenshot(None, "zarbel-tray-menu.png")
-    desktop.key("x")
+    desktop.menu_key("x", lambda: process.poll() is not None)
     await_exit(desktop, process, icon)
 
 
@@ -471,7 +500,7 @@ def scenario_companion(desktop, program):
 
     desktop.press_on(icon, 3)
     desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
-    desktop.key("p")
+    desktop.menu_key("p", lambda: process.poll() is not None)
     await_exit(desktop, process, icon)
     record = desktop.scratch / "companion.txt"
     desktop.wait_for("the companion's record", record.exists)
@@ -508,7 +537,7 @@ def scenario_odd_name(desktop, program):
 
     desktop.press_on(icon, 3)
     desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
-    desktop.key("x")
+    desktop.menu_key("x", lambda: process.poll() is not None)
     await_exit(desktop, process, icon)
 
 
@@ -592,8 +621,7 @@ def scenario_clipboard_text(desktop, program):
     # The icon's menu still opens while the box is open.
     desktop.press_on(icon, 3)
     desktop.wait_for("the icon's menu over the box", lambda: len(desktop.shown_top_levels(process.pid)) > 2)
-    desktop.key("Escape")
-    desktop.wait_for("the menu to close", lambda: len(desktop.shown_top_levels(process.pid)) == 2)
+    desktop.menu_key("Escape", lambda: len(desktop.shown_top_levels(process.pid)) == 2)
     check(True, "the icon's menu opens while the message box is open")
     desktop.run("xdotool", "windowfocus", "--sync", str(box[0]))
     desktop.key("Return")
@@ -602,7 +630,7 @@ def scenario_clipboard_text(desktop, program):
 
     desktop.press_on(icon, 3)
     desktop.wait_for("the icon's menu", lambda: len(desktop.shown_top_levels(process.pid)) > 1)
-    desktop.key("x")
+    desktop.menu_key("x", lambda: process.poll() is not None)
     await_exit(desktop, process, icon)
 
 
@@ -622,7 +650,7 @@ def scenario_late_tray(desktop, program):
     check(not desktop.shown_top_levels(process.pid), "and no window is shown")
     desktop.press_on(icon, 3)
     desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
-    desktop.key("x")
+    desktop.menu_key("x", lambda: process.poll() is not None)
     await_exit(desktop, process, icon)
 
     # No panel within the wait: the window is shown, and the icon still
@@ -719,8 +747,8 @@ def main():
     if not os.access(program, os.X_OK):
         print(f"FAIL: no program at {program}", file=sys.stderr)
         return 1
-    for tool in ("Xvfb", "xauth", "trayer", "xdotool", "xclip", "xwininfo", "xdpyinfo", "xprop", "import",
-                 "identify", "convert", "openbox"):
+    for tool in ("Xvfb", "xauth", "trayer", "xdotool", "xclip", "xwininfo", "xdpyinfo", "xprop", "xmodmap",
+                 "import", "identify", "convert", "openbox"):
         if not shutil.which(tool):
             print(f"FAIL: {tool} is not installed", file=sys.stderr)
             return 1

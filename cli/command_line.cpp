@@ -10,7 +10,8 @@ const char* const UsageText =
     "usage: zarbel-cli [-C DIR] COMMAND\n"
     "  list                       data files and templates of the working folder;\n"
     "                             the default choice marked '* '\n"
-    "  propose TEXT               site name and URL proposed for TEXT\n"
+    "  propose [-z] TEXT          site name and URL proposed for TEXT, one a line,\n"
+    "                             or each followed by a NUL with -z\n"
     "                             (TEXT '-' reads standard input)\n"
     "  add --name NAME --url URL [--data FILE] [--template FILE | --range START END]\n"
     "                             append one site entry to a data file\n"
@@ -42,7 +43,7 @@ ParseResult ParseAdd(Command command, const std::vector<std::string>& args, std:
     auto take = [&](std::string& into, const std::string& option) -> std::optional<std::string> {
         if (at + 1 >= args.size()) return "option " + option + " needs a value";
         auto value = Field(args[++at]);
-        if (!value) return "the value of " + option + " has no Shift-JIS (code page 932) form";
+        if (!value) return "the value of " + option + ": " + NoCp932FormReason(args[at]);
         into = std::move(*value);
         return std::nullopt;
     };
@@ -102,13 +103,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return {std::move(command), {}};
     }
     if (name == "propose") {
-        if (rest != 1) return Usage("propose takes one TEXT");
+        if (rest >= 1 && args[at] == "-z") {
+            command.nulAfterFields = true;
+            ++at;
+        }
+        if (args.size() - at != 1) return Usage("propose takes one TEXT");
         command.kind = CommandKind::Propose;
         if (args[at] == "-") {
             command.textFromInput = true;
         } else {
             auto text = Field(args[at]);
-            if (!text) return Usage("TEXT has no Shift-JIS (code page 932) form");
+            if (!text) return Usage("TEXT: " + NoCp932FormReason(args[at]));
             command.text = std::move(*text);
         }
         return {std::move(command), {}};

@@ -17,6 +17,9 @@ struct Command {
     // propose: the text in code page 932; "-" reads standard input.
     std::string text;
     bool textFromInput = false;
+    // propose -z: a NUL after each field instead of a line end, for texts
+    // that hold line breaks.
+    bool nulAfterFields = false;
     // add: the request; data file and template left empty take the defaults.
     SiteEntryRequest request;
     bool dataGiven = false;

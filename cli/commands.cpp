@@ -44,7 +44,8 @@ void PrintError(std::string_view cp932) {
 // Read in large blocks, into room for the whole file when it is one (the
 // text may be hundreds of megabytes), and converted in one go; the bytes as
 // read are given back before the proposal needs room of its own.
-std::optional<std::string> ReadStandardInput() {
+// Without a code page 932 form, why goes to failure.
+std::optional<std::string> ReadStandardInput(std::string& failure) {
     std::size_t size = std::size_t{1} << 20;
     struct stat info {};
     if (fstat(fileno(stdin), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
@@ -62,7 +63,10 @@ std::optional<std::string> ReadStandardInput() {
         used += got;
         if (got == 0) break;
     }
-    return InputToCp932(std::string_view(bytes.get(), used));
+    const std::string_view read(bytes.get(), used);
+    auto converted = InputToCp932(read);
+    if (!converted) failure = NoCp932FormReason(read);
+    return converted;
 }
 
 // メモリが足りませんでした.
@@ -86,7 +90,7 @@ void WriteOut(const std::string& text) { WriteTerminal(stdout, text); }
 // Converts and writes a long text piece by piece, each cut between two
 // characters, so that no second copy of the whole is made. The pieces are of
 // about one size, so each can take over the room the one before gave back.
-void WriteTerminalLine(std::string_view cp932) {
+void WriteTerminalField(std::string_view cp932, char end) {
     constexpr std::size_t kPiece = std::size_t{8} << 20;
     const std::size_t pieces = std::max<std::size_t>(1, cp932.size() / kPiece);
     const std::size_t size = cp932.size() / pieces + 1;
@@ -96,23 +100,25 @@ void WriteTerminalLine(std::string_view cp932) {
         WriteOut(ToTerminal(cp932.substr(0, cut)));
         cp932.remove_prefix(cut);
     }
-    WriteOut(ToTerminal(cp932) + "\n");
+    WriteOut(ToTerminal(cp932) + end);
 }
 
 int ProposeAndPrint(const Command& command) {
     std::string text = command.text;
     if (command.textFromInput) {
-        auto input = ReadStandardInput();
+        std::string failure;
+        auto input = ReadStandardInput(failure);
         if (!input) {
-            WriteTerminal(stderr, "zarbel-cli: the text has no Shift-JIS (code page 932) form\n");
+            WriteTerminal(stderr, MessageToTerminal("zarbel-cli: the text: " + failure + "\n"));
             return ExitUsage;
         }
         text = std::move(*input);
     }
     const auto proposal = ProposeSiteFromOwnedText(std::move(text));
     if (!proposal) return ExitNoProposal;
-    WriteTerminalLine(proposal->SiteName);
-    WriteTerminalLine(proposal->Url);
+    const char end = command.nulAfterFields ? '\0' : '\n';
+    WriteTerminalField(proposal->SiteName, end);
+    WriteTerminalField(proposal->Url, end);
     return ExitOk;
 }
 

@@ -29,6 +29,11 @@ std::optional<std::string> InputToCp932(std::string_view input);
 // Enters the folder an argument names.
 bool EnterFolder(const std::string& argument);
 
+// Why ArgumentToCp932 or InputToCp932 gave nothing: the window's words,
+// naming the first character without a code page 932 form, in the form
+// MessageToTerminal takes.
+std::string NoCp932FormReason(std::string_view text);
+
 // A code page 932 text in the form WriteTerminal takes. Characters without a
 // form in the locale's encoding become "?".
 std::string ToTerminal(std::string_view cp932);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/system/code_page.h"
+#include "core/unicode_text.h"
 
 namespace zarbel::cli {
 
@@ -71,6 +72,16 @@ std::optional<std::string> ArgumentToCp932(std::string_view text) {
 std::optional<std::string> InputToCp932(std::string_view input) { return ArgumentToCp932(input); }
 
 bool EnterFolder(const std::string& argument) { return chdir(argument.c_str()) == 0; }
+
+std::string NoCp932FormReason(std::string_view text) {
+    std::optional<char32_t> missing;
+    if (g_otherCodeset.empty()) {
+        missing = FirstCharWithoutCp932Form(text);
+    } else if (const auto utf8 = Convert("UTF-8", g_otherCodeset.c_str(), text, false)) {
+        missing = FirstCharWithoutCp932Form(*utf8);
+    }
+    return ToTerminal(NoCp932FormMessage(missing.value_or(U'\uFFFD')));
+}
 
 std::string ToTerminal(std::string_view cp932) {
     const std::string utf8 = system::Cp932ToUtf8Lossy(cp932);

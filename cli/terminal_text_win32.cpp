@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "core/system/code_page.h"
+#include "core/unicode_text.h"
 
 namespace zarbel::cli {
 
@@ -61,6 +62,12 @@ std::optional<std::string> InputToCp932(std::string_view input) { return std::st
 bool EnterFolder(const std::string& argument) {
     const std::wstring folder = ToWide(CP_UTF8, argument);
     return !folder.empty() && SetCurrentDirectoryW(folder.c_str()) != 0;
+}
+
+// The arguments arrive in UTF-8 from the wide command line, so the
+// character can be named; standard input is never refused.
+std::string NoCp932FormReason(std::string_view utf8) {
+    return system::Cp932ToUtf8Lossy(NoCp932FormMessage(FirstCharWithoutCp932Form(utf8).value_or(U'\uFFFD')));
 }
 
 std::string ToTerminal(std::string_view cp932) { return std::string(cp932); }

@@ -75,6 +75,11 @@ void StartCompanion(const CompanionCommand& command) {
     std::vector<char*> argv;
     for (const auto& argument : command.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // A program without a "#!" line is a script of the shell, as the shell's
+    // own execvp takes it on ENOEXEC: /bin/sh, the file, the arguments.
+    static char shell[] = "/bin/sh";
+    std::vector<char*> shellArgv{shell, const_cast<char*>(command.program.c_str())};
+    shellArgv.insert(shellArgv.end(), argv.begin() + (argv.size() > 1 ? 1 : 0), argv.end());
     const char* program = command.program.c_str();
     char** environment = environ;
     const int descriptorLimit = DescriptorLimit();
@@ -96,6 +101,7 @@ void StartCompanion(const CompanionCommand& command) {
             ::sigaction(SIGPIPE, &defaultAction, nullptr);
             CloseInheritedDescriptors(descriptorLimit);
             ::execve(program, argv.data(), environment);
+            if (errno == ENOEXEC) ::execve(shell, shellArgv.data(), environment);
             ::_exit(127);
         }
         ::_exit(companion < 0 ? 1 : 0);

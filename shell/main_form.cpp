@@ -1,11 +1,12 @@
 #include "shell/main_form.h"
 
 #include <optional>
+#include <vector>
 
 #include "core/data_file_header.h"
 #include "core/entry_writer.h"
 #include "core/folder_catalogue.h"
-#include "core/site_proposal.h"
+#include "core/unicode_text.h"
 #include "shell/exit_program.h"
 #include "shell/main_form_layout.h"
 
@@ -42,13 +43,18 @@ TfrmCreatefromClipBoard::TfrmCreatefromClipBoard(TComponent* Owner) : TForm(Owne
 TfrmCreatefromClipBoard::~TfrmCreatefromClipBoard() = default;
 
 void TfrmCreatefromClipBoard::FormShow(TObject*) {
+    // Read as other programs put it, so that a character without a code
+    // page 932 form reaches the field as itself, never as "?".
     std::optional<std::string> text;
-    if (Clipboard()->HasFormat(CF_TEXT)) text = Clipboard()->AsText();
+    if (Clipboard()->HasFormat(CF_TEXT)) text = Clipboard()->AsUtf8Text();
     std::optional<std::string_view> view;
     if (text) view = *text;
-    if (const auto proposal = ProposeSite(view)) {
-        Edit2->SetText(proposal->Url);
-        Edit1->SetText(proposal->SiteName);
+    if (auto proposal = ProposeSiteUtf8(view)) {
+        text.reset();
+        // The fields hold one line: they show a line break as a blank, and
+        // what they show is what is written.
+        Edit2->SetUtf8Text(LineBreaksAsBlanks(std::move(proposal->Url)));
+        Edit1->SetUtf8Text(LineBreaksAsBlanks(std::move(proposal->SiteName)));
     }
     Edit1->SetFocus();
 }
@@ -68,6 +74,14 @@ void TfrmCreatefromClipBoard::Button1Click(TObject*) {
 }
 
 void TfrmCreatefromClipBoard::Button2Click(TObject*) {
+    // Nothing is written for a character the data file cannot hold.
+    std::vector<TEdit*> fields{Edit1, Edit2};
+    if (RadioButton2->Checked()) fields.insert(fields.end(), {Edit3, Edit4});
+    for (TEdit* field : fields)
+        if (const auto missing = FirstCharWithoutCp932Form(field->Utf8Text())) {
+            Application->MessageBox(NoCp932FormMessage(*missing).c_str(), nullptr, MB_OK);
+            return;
+        }
     SiteEntryRequest request;
     request.SiteName = Edit1->Text();
     request.Url = Edit2->Text();

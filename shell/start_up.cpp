@@ -10,13 +10,20 @@ namespace zarbel::shell {
 
 using vcl::Application;
 
+namespace {
+constexpr unsigned NotifyAreaWaitMilliseconds = 5000;
+}  // namespace
+
 void StartUp(const std::string& firstArgument) {
     Application->Initialize();
     Application->SetTitle(ApplicationTitle);
-    // Without a notification area a hidden window could never be reached:
-    // then it shows at start whatever the command line says.
-    if (!ShowsWindowAtStart(firstArgument) && vcl::NotifyAreaAvailable()) Application->SetShowMainForm(false);
     Application->CreateForm(&frmCreatefromClipBoard);
+    // Without a notification area a hidden window could never be reached:
+    // then it shows at start whatever the command line says. A panel
+    // started with the session may come a moment after the program; the
+    // icon, added already, docks as soon as it does.
+    if (!ShowsWindowAtStart(firstArgument) && vcl::WaitForNotifyArea(NotifyAreaWaitMilliseconds))
+        Application->SetShowMainForm(false);
 }
 
 int RunProgram(const std::string& firstArgument) {

@@ -8,13 +8,25 @@ bool TClipboard::HasFormat(UINT format) const {
     return format == CF_TEXT && native::ClipboardHasText();
 }
 
-std::string TClipboard::AsText() const {
-    if (!native::ClipboardHasText()) return {};
-    std::string text = native::ClipboardText();
-    // The system's text ends at its first zero byte.
+namespace {
+
+// The system's text ends at its first zero byte.
+std::string UpToZero(std::string text) {
     const auto zero = text.find('\0');
     if (zero != std::string::npos) text.resize(zero);
     return text;
+}
+
+}  // namespace
+
+std::string TClipboard::AsText() const {
+    if (!native::ClipboardHasText()) return {};
+    return UpToZero(native::ClipboardText());
+}
+
+std::string TClipboard::AsUtf8Text() const {
+    if (!native::ClipboardHasText()) return {};
+    return UpToZero(native::ClipboardTextUtf8());
 }
 
 void TClipboard::SetAsText(const std::string& text) {

@@ -17,6 +17,8 @@ public:
     bool HasFormat(UINT format) const;
     // The text up to its first zero byte; empty when there is none.
     std::string AsText() const;
+    // The same in UTF-8, with the characters that code page 932 lacks.
+    std::string AsUtf8Text() const;
     void SetAsText(const std::string& text);
     void Clear();
 };

@@ -8,6 +8,12 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, NativeKind::Edit) {
     SetTabStop(true);
 }
 
+TEdit::~TEdit() {
+    // A text of megabytes is given up first: taken out of its window, the
+    // field would lay it out once more for nothing.
+    native::SetText(Impl(), std::string());
+}
+
 void TEdit::SetFocus() {
     TWinControl::SetFocus();
     SelectAll();
@@ -27,6 +33,14 @@ int TEdit::SelLength() const {
 
 std::string TEdit::SelText() const {
     return native::SelText(Impl());
+}
+
+std::string TEdit::Utf8Text() const {
+    return native::TextUtf8(Impl());
+}
+
+void TEdit::SetUtf8Text(const std::string& utf8) {
+    native::SetTextUtf8(Impl(), utf8);
 }
 
 }  // namespace vcl

@@ -9,6 +9,7 @@ namespace vcl {
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* owner);
+    ~TEdit() override;
 
     // The focus from the program selects the whole text, also when it
     // arrives later, as the window comes up.
@@ -18,6 +19,10 @@ public:
     int SelStart() const;
     int SelLength() const;
     std::string SelText() const;
+    // The text in UTF-8, with the characters that code page 932 lacks, which
+    // Text() reads as "?".
+    std::string Utf8Text() const;
+    void SetUtf8Text(const std::string& utf8);
 };
 
 }  // namespace vcl

@@ -52,6 +52,10 @@ TPoint ClientOrigin(const ControlImpl& impl);
 TRect ShownBounds(const ControlImpl& impl);  // screen pixels
 std::string Text(const ControlImpl& impl);
 void SetText(ControlImpl& impl, const std::string& text);
+// The same in UTF-8, for characters that code page 932 lacks: an edit
+// field's text as the window system holds it.
+std::string TextUtf8(const ControlImpl& edit);
+void SetTextUtf8(ControlImpl& edit, const std::string& utf8);
 void SetVisible(ControlImpl& impl, bool visible);  // child controls only
 bool Showing(const ControlImpl& impl);
 void SetEnabled(ControlImpl& impl, bool enabled);
@@ -112,6 +116,7 @@ void Popup(PopupMenuImpl& menu, int x, int y);  // returns once closed
 // The clipboard's plain text.
 bool ClipboardHasText();
 std::string ClipboardText();
+std::string ClipboardTextUtf8();  // as other programs put it
 void SetClipboardText(const std::string& text);
 void ClearClipboard();
 

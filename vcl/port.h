@@ -14,6 +14,11 @@ class TPopupMenu;
 // Whether the desktop has a notification area to hold icons now.
 bool NotifyAreaAvailable();
 
+// Handles messages until the desktop has a notification area or the time
+// is up (a panel started at login may come a little after the program);
+// whether there is one. Icons added before dock when one appears.
+bool WaitForNotifyArea(unsigned milliseconds);
+
 // Some notification areas (D-Bus StatusNotifierItem hosts) never pass a
 // right click to the program and only open a menu attached to the icon:
 // there this menu is attached to the icon (hWnd, uID). Elsewhere clicks

@@ -103,7 +103,7 @@ TEST_F(ZarbelCliTest, HelpPrintsTheUsage) {
     const Outcome help = RunCli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: zarbel-cli [-C DIR] COMMAND\n", 0), 0u) << help.out;
-    for (const char* command : {"list", "propose TEXT", "add --name NAME --url URL", "reset"})
+    for (const char* command : {"list", "propose [-z] TEXT", "add --name NAME --url URL", "reset"})
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
     EXPECT_EQ(help.err, "");
 }
@@ -190,12 +190,38 @@ TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
         // a character without a form: it cannot reach a standard input that
         // speaks code page 932
         {{"propose", "-"}, "\xF0\x9F\x98\x80 http://a/", 1, ""},
+        // -z: a NUL after each field, which may hold line breaks
+        {{"propose", "-z", "-"}, "Example page\nhttp://b/\n", 0,
+         std::string("Example page\nhttp---b-\0Example page\nhttp://b/\0", 46)},
+        {{"propose", "-z", "http://a/"}, "", 0, std::string("http---a-\0http://a/\0", 20)},
+        {{"propose", "-z"}, "", 1, ""},
     };
     for (const auto& c : cases) {
         if (OnWindows() && !system::Utf8ToCp932(c.input)) continue;
         const Outcome outcome = RunCli(c.args, CliText(c.input));
         EXPECT_EQ(outcome.status, c.status) << c.args[1] << c.input;
         EXPECT_EQ(outcome.out, CliText(c.out)) << c.args[1] << c.input;
+    }
+}
+
+TEST_F(ZarbelCliTest, TextWithoutACodePage932FormIsRefusedNamingItsFirstSuchCharacter) {
+    const std::string words = "Shift-JIS\xE3\x81\xA7\xE8\xA1\xA8\xE3\x81\x9B\xE3\x81\xAA\xE3\x81\x84\xE6\x96\x87\xE5\xAD\x97";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {{"add", "--name", "Caf\xC3\xA9", "--url", "u"}, "", "zarbel-cli: the value of --name: " + words + "(U+00E9)"},
+        {{"propose", "http://a/\xF0\x9F\x98\x80"}, "", "zarbel-cli: TEXT: " + words + "(U+1F600)"},
+        {{"propose", "-"}, "http://a/\xFF", "zarbel-cli: the text: " + words + "(U+FFFD)"},
+    };
+    for (const auto& c : cases) {
+        // Windows reads standard input as code page 932, so no byte there lacks a form.
+        if (OnWindows() && !c.input.empty()) continue;
+        const Outcome outcome = RunCli(c.args, c.input);
+        EXPECT_EQ(outcome.status, 1) << c.err;
+        const std::string expected = CliText(c.err + "\xE3\x81\xAF\xE4\xBD\xBF\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.\n");
+        EXPECT_EQ(outcome.err.rfind(expected, 0), 0u) << outcome.err;
     }
 }
 

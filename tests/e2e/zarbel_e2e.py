@@ -22,6 +22,20 @@ Scenario "companion": the icon's menu item "Quelmar 起動(&P)" starts a
 stand-in companion from the working folder on zarbel.dat and ends the
 program with exit status 0.
 
+Scenario "clipboard-text": a clipboard text with a line break is added as
+the fields show it, the break as one blank; one with characters without a
+code page 932 form reaches the fields as copied, and the add is refused with
+a message box, writing nothing.
+
+Scenario "late-tray": started before the tray host, the program waits for
+one and docks without showing its window; with none for longer, it shows
+the window, and its icon still docks when a host comes.
+
+Each scenario runs twice: on a bare X server, and under the window manager
+openbox, where the frame counts in the centring and the window is also
+minimised by its title bar's button and by `xdotool windowminimize`
+(scenario "minimise", under openbox only).
+
 Every wait is bounded, and every process started here is ended on the way
 out, whatever happens.
 """
@@ -44,6 +58,7 @@ CLIENT = (282, 360)
 WAIT = 15.0  # seconds, for anything the program or the X server has to do
 
 HEADER = b"QuelmarDat20\r\n0\r\n"
+ICON = Path(__file__).resolve().parents[2] / "data" / "mainicon.png"
 
 # Where each control stands, relative to its parent's client area, at 96 dpi.
 LAYOUT = {
@@ -92,14 +107,16 @@ def check(condition, what, detail=""):
 class Desktop:
     """Xvfb with trayer on it, and the processes started for the test."""
 
-    def __init__(self, scratch: Path, artifacts: Path):
+    def __init__(self, scratch: Path, artifacts: Path, window_manager: bool):
         self.scratch = scratch
         self.artifacts = artifacts
+        self.window_manager = window_manager
         self.processes = []
         self.adopted = []  # process ids of programs a launcher started for the test
         self.clipboard_owner = None
         self.env = None
         self.panel = None
+        self.tray = None
 
     # --- processes -----------------------------------------------------
 
@@ -164,8 +181,9 @@ class Desktop:
                 "QT_QPA_PLATFORM": "xcb",
             }
             log = open(self.artifacts / "xvfb.log", "wb")
+            # A white root, so that a window left on it shows in a picture.
             server = self.spawn(
-                ["Xvfb", f":{number}", "-auth", str(authority), "-nolisten", "tcp",
+                ["Xvfb", f":{number}", "-auth", str(authority), "-nolisten", "tcp", "-wr",
                  "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-dpi", "96"],
                 stdout=log, stderr=subprocess.STDOUT,
             )
@@ -176,16 +194,54 @@ class Desktop:
         else:
             raise Failure("no free display for Xvfb")
         print(f"# Xvfb on {self.env['DISPLAY']}", flush=True)
+        self.map_typed_characters(TYPED_NAME)
+        if self.window_manager:
+            self.start_window_manager()
 
-        log = open(self.artifacts / "trayer.log", "wb")
-        self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                    "--height", "32", "--transparent", "false", "--SetDockType", "true"],
-                   stdout=log, stderr=subprocess.STDOUT)
+        self.start_tray()
+
+    def map_typed_characters(self, text):
+        """Gives each character of the text that the keyboard lacks a key of
+        its own, before any program starts. Otherwise xdotool maps a spare key
+        for each such character just before pressing it, and a program that
+        reads the keyboard map late under load sees another character."""
+        table = self.run("xmodmap", "-pke").stdout.decode()
+        spare = [int(m.group(1)) for m in re.finditer(r"^keycode\s+(\d+) =\s*$", table, re.M)]
+        missing = sorted({c for c in text if ord(c) > 0x7E})
+        if len(spare) < len(missing):
+            raise Failure("the keyboard map has too few spare keys")
+        expressions = []
+        for keycode, character in zip(spare, missing):
+            expressions += ["-e", f"keycode {keycode} = U{ord(character):04X}"]
+        self.run("xmodmap", *expressions)
+
+    def start_tray(self):
+        log = open(self.artifacts / "trayer.log", "ab")
+        self.tray = self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                "--height", "32", "--transparent", "false", "--SetDockType", "true"],
+                               stdout=log, stderr=subprocess.STDOUT)
         self.panel = self.wait_for("the tray host's panel", lambda: self.search("--classname", "^panel$"))[0]
         # The tray selection is taken before the panel is mapped; give the
         # host a moment to settle all the same.
         self.wait_for("the panel to be mapped", lambda: self.info(self.panel).get("map") == "IsViewable")
         time.sleep(0.3)
+
+    def stop_tray(self):
+        self.tray.terminate()
+        self.tray.wait(timeout=WAIT)
+        self.wait_for("the panel to go", lambda: not self.search("--classname", "^panel$"))
+        self.panel = None
+
+    def start_window_manager(self):
+        # The iconify button first in the title bar, where a click can find it.
+        config = self.scratch / "openbox-rc.xml"
+        rc = Path("/etc/xdg/openbox/rc.xml").read_text()
+        config.write_text(re.sub(r"<titleLayout>\w*</titleLayout>", "<titleLayout>ILC</titleLayout>", rc))
+        log = open(self.artifacts / "openbox.log", "wb")
+        self.spawn(["openbox", "--config-file", str(config)], stdout=log, stderr=subprocess.STDOUT)
+        self.wait_for("the window manager", lambda: b"window id" in self.run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_status=False).stdout)
+        print("# openbox manages the windows", flush=True)
 
     # --- windows -----------------------------------------------------------
 
@@ -227,14 +283,33 @@ class Desktop:
         return False
 
     def shown_top_levels(self, pid):
-        """The program's mapped windows that stand on the desktop itself: its
-        windows and their taskbar entries, not its icon inside the tray."""
-        found = []
-        for window in self.search("--pid", str(pid)):
-            fields = self.info(window)
-            if fields.get("map") == "IsViewable" and fields.get("parent") == fields.get("root"):
-                found.append(window)
-        return found
+        """The program's mapped windows that stand on the desktop, framed or
+        not: its windows and their taskbar entries, not its icon inside the
+        tray."""
+        return [w for w in self.search("--pid", str(pid))
+                if self.info(w).get("map") == "IsViewable" and not self.inside_panel(w)]
+
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of the window manager's frame."""
+        if not self.window_manager:
+            return (0, 0, 0, 0)
+        def probe():
+            text = self.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS", check_status=False).stdout.decode()
+            numbers = re.findall(r"\d+", text.partition("=")[2])
+            return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
+        return self.wait_for("the frame's extents", probe)
+
+    def centred_client(self, window):
+        """Where the client area stands when the window with its frame is centred."""
+        left, right, top, bottom = self.frame_extents(window)
+        outer = (CLIENT[0] + left + right, CLIENT[1] + top + bottom)
+        return ((SCREEN[0] - outer[0]) // 2 + left, (SCREEN[1] - outer[1]) // 2 + top)
+
+    def wm_state(self, window):
+        """"Normal", "Iconic", "Withdrawn", or None without the property."""
+        text = self.run("xprop", "-id", str(window), "WM_STATE", check_status=False).stdout.decode()
+        match = re.search(r"window state:\s*(\w+)", text)
+        return match.group(1) if match else None
 
     def tray_icons(self, pid):
         return [w for w in self.search("--pid", str(pid))
@@ -248,8 +323,9 @@ class Desktop:
 
     def press_on(self, window, button):
         fields = self.info(window)
-        x = fields["x"] + fields["width"] // 2
-        y = fields["y"] + fields["height"] // 2
+        self.click_at(fields["x"] + fields["width"] // 2, fields["y"] + fields["height"] // 2, button)
+
+    def click_at(self, x, y, button=1):
         self.run("xdotool", "mousemove", str(x), str(y))
         self.wait_for("the pointer to arrive", lambda: self.run(
             "xdotool", "getmouselocation").stdout.decode().startswith(f"x:{x} y:{y} "))
@@ -261,6 +337,19 @@ class Desktop:
 
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "60", *keys)
+
+    def menu_key(self, key, taken):
+        """Presses a key in a popup menu until taken() holds: a menu that is
+        already mapped may grab the keyboard a moment later, and a key
+        pressed before that goes elsewhere."""
+        for _ in range(5):
+            self.key(key)
+            deadline = time.monotonic() + 1.5
+            while time.monotonic() < deadline:
+                if taken():
+                    return
+                time.sleep(0.05)
+        raise Failure(f"the menu did not take the key {key}")
 
     def type(self, text):
         self.run("xdotool", "type", "--delay", "120", text)
@@ -289,6 +378,12 @@ class Desktop:
         path = self.artifacts / name
         self.run("import", "-window", str(window) if window else "root", str(path))
         return path
+
+    def area_is_bare(self, picture, x, y, width, height):
+        """True when the area of the picture shows only the white root."""
+        result = self.run("convert", str(picture), "-crop", f"{width}x{height}+{x}+{y}", "+repage",
+                          "-format", "%[fx:minima]", "info:")
+        return result.stdout.decode().strip() == "1"
 
 
 def working_folder(scratch: Path, name: str) -> Path:
@@ -330,6 +425,20 @@ def scenario_tray(desktop, program):
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
     check(True, "the tray icon is docked in the tray host")
     time.sleep(0.5)
+    # The docked picture is the program's own icon, not a stock one: the
+    # host's square in the middle of the icon's window, against the picture
+    # scaled to it over the panel's colour.
+    shot = desktop.screenshot(icon, "zarbel-tray-icon.png")
+    width, height = (int(v) for v in desktop.run("identify", "-format", "%w %h", str(shot)).stdout.split())
+    side = min(width, height)
+    square = f"{side}x{side}+{(width - side) // 2}+{(height - side) // 2}"
+    panel = desktop.run("convert", str(shot), "-format", "%[pixel:p{0,0}]", "info:").stdout.decode()
+    seen, expected = desktop.artifacts / "zarbel-tray-icon-seen.png", desktop.artifacts / "mainicon-expected.png"
+    desktop.run("convert", str(shot), "-crop", square, "+repage", str(seen))
+    desktop.run("convert", str(ICON), "-background", panel, "-flatten", "-resize", f"{side}x{side}!", str(expected))
+    result = desktop.run("compare", "-metric", "RMSE", str(seen), str(expected), "null:", check_status=False)
+    distance = float(re.search(r"\(([\d.e+-]+)\)", result.stderr.decode()).group(1))
+    check(distance < 0.1, f"the docked icon shows data/mainicon.png ({side} pixels, RMSE {distance:.3f})")
     check(not desktop.shown_top_levels(process.pid), "no window and no taskbar entry at start")
 
     desktop.set_clipboard(CLIPBOARD)
@@ -338,7 +447,7 @@ def scenario_tray(desktop, program):
     fields = desktop.info(window)
     check((fields["width"], fields["height"]) == CLIENT,
           f"the window's client area is {CLIENT[0]} x {CLIENT[1]} (got {fields['width']} x {fields['height']})")
-    centred = ((SCREEN[0] - CLIENT[0]) // 2, (SCREEN[1] - CLIENT[1]) // 2)
+    centred = desktop.centred_client(window)
     check((fields["x"], fields["y"]) == centred,
           f"the window is centred at first showing, at {centred} (got {(fields['x'], fields['y'])})")
 
@@ -367,13 +476,14 @@ def scenario_tray(desktop, program):
     check((folder / "other.dat").read_bytes() == OTHER_DATA, "the other data file is untouched")
     check(sorted(p.name for p in folder.iterdir()) ==
           ["default.tpl", "other.dat", "other.tpl", "zarbel.dat"], "no other file appeared")
-    check(desktop.tray_icons(process.pid) == [icon], "the tray icon stays")
+    icons = desktop.tray_icons(process.pid)
+    check(icons == [icon], "the tray icon stays", f" (got {icons}, had {icon})")
 
     desktop.press_on(icon, 3)
     menu = desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
     check(len(menu) == 1, "the icon's menu opens")
     desktop.screenshot(None, "zarbel-tray-menu.png")
-    desktop.key("x")
+    desktop.menu_key("x", lambda: process.poll() is not None)
     await_exit(desktop, process, icon)
 
 
@@ -390,7 +500,7 @@ def scenario_companion(desktop, program):
 
     desktop.press_on(icon, 3)
     desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
-    desktop.key("p")
+    desktop.menu_key("p", lambda: process.poll() is not None)
     await_exit(desktop, process, icon)
     record = desktop.scratch / "companion.txt"
     desktop.wait_for("the companion's record", record.exists)
@@ -427,7 +537,7 @@ def scenario_odd_name(desktop, program):
 
     desktop.press_on(icon, 3)
     desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
-    desktop.key("x")
+    desktop.menu_key("x", lambda: process.poll() is not None)
     await_exit(desktop, process, icon)
 
 
@@ -450,7 +560,7 @@ def scenario_shown(desktop, program):
     window = desktop.wait_for("the main window", desktop.main_window)
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
     fields = desktop.info(window)
-    centred = ((SCREEN[0] - CLIENT[0]) // 2, (SCREEN[1] - CLIENT[1]) // 2)
+    centred = desktop.centred_client(window)
     check((fields["x"], fields["y"], fields["width"], fields["height"]) == (*centred, *CLIENT),
           f"the window is shown at once, centred, {CLIENT[0]} x {CLIENT[1]}")
 
@@ -473,14 +583,141 @@ def scenario_shown(desktop, program):
     check((folder / "zarbel.dat").read_bytes() == HEADER, "zarbel.dat is unchanged")
 
 
-def on_desktop(artifacts: Path, prefix: str, body, failure_shot="failure-screen.png") -> bool:
+def scenario_clipboard_text(desktop, program):
+    print("# scenario: a clipboard with a line break, then one without a code page 932 form", flush=True)
+    folder = working_folder(desktop.scratch, "clipboard-text")
+    process = start_program(desktop, program, folder, [], "clipboard-text")
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    time.sleep(0.5)  # the host settles the icon after docking it
+
+    # The line break reaches the fields as a blank, and the entry is written
+    # as the fields show it.
+    desktop.set_clipboard("Example page\nhttp://b.example/")
+    desktop.press_on(icon, 1)
+    window = desktop.wait_for("the main window", desktop.main_window)
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    desktop.key("Return")
+    desktop.wait_for("the window to hide", lambda: not desktop.shown_top_levels(process.pid))
+    entry = HEADER + b"\r\n".join(
+        [b"#SITE", b"Example page http---b.example-", b"Example page http://b.example/",
+         "カテゴリ=テスト".encode("cp932"), b"<!--start-->", b"", b"<!--end-->", b"#END", b""])
+    actual = (folder / "zarbel.dat").read_bytes()
+    check(actual == entry, "a line break in the clipboard is added as the blank the fields show",
+          f"\n#   expected {entry!r}\n#   got      {actual!r}")
+
+    # A character without a code page 932 form: refused by name, never "?".
+    desktop.set_clipboard("http://example.com/caf\u00e9/\U0001F600")
+    time.sleep(0.5)  # as after docking: the host settles the icon after the hide
+    desktop.press_on(icon, 1)
+    window = desktop.wait_for("the main window", desktop.main_window)
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    name = desktop.copy_focused_field("http://example.com/caf\u00e9/\U0001F600")
+    check(name == "http---example.com-caf\u00e9-\U0001F600", f"the field shows the characters as copied (got {name!r})")
+    desktop.key("Return")
+    box = desktop.wait_for("the message box", lambda: [w for w in desktop.shown_top_levels(process.pid)
+                                                        if w != window])
+    desktop.screenshot(None, "zarbel-no-form-message.png")
+    check((folder / "zarbel.dat").read_bytes() == entry, "nothing is written for the character without a form")
+    # The icon's menu still opens while the box is open.
+    desktop.press_on(icon, 3)
+    desktop.wait_for("the icon's menu over the box", lambda: len(desktop.shown_top_levels(process.pid)) > 2)
+    desktop.menu_key("Escape", lambda: len(desktop.shown_top_levels(process.pid)) == 2)
+    check(True, "the icon's menu opens while the message box is open")
+    desktop.run("xdotool", "windowfocus", "--sync", str(box[0]))
+    desktop.key("Return")
+    desktop.wait_for("the message box to close", lambda: desktop.shown_top_levels(process.pid) == [window])
+    check(True, "the box closes and the window stays")
+
+    desktop.press_on(icon, 3)
+    desktop.wait_for("the icon's menu", lambda: len(desktop.shown_top_levels(process.pid)) > 1)
+    desktop.menu_key("x", lambda: process.poll() is not None)
+    await_exit(desktop, process, icon)
+
+
+def scenario_late_tray(desktop, program):
+    print("# scenario: started before the tray host", flush=True)
+    folder = working_folder(desktop.scratch, "late-tray")
+
+    # The panel comes within the wait: nothing is shown, and the icon docks.
+    desktop.stop_tray()
+    process = start_program(desktop, program, folder, [], "late-tray")
+    time.sleep(1.5)
+    check(not desktop.shown_top_levels(process.pid), "no window while the program waits for a tray host")
+    desktop.start_tray()
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    check(True, "the icon docks once the tray host is there")
+    time.sleep(0.5)  # also lets the host settle the icon
+    check(not desktop.shown_top_levels(process.pid), "and no window is shown")
+    desktop.press_on(icon, 3)
+    desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
+    desktop.menu_key("x", lambda: process.poll() is not None)
+    await_exit(desktop, process, icon)
+
+    # No panel within the wait: the window is shown, and the icon still
+    # docks when a panel comes.
+    desktop.stop_tray()
+    process = start_program(desktop, program, folder, [], "late-tray-2")
+    window = desktop.wait_for("the main window", desktop.main_window, timeout=WAIT)
+    check(True, "without a tray host the window is shown after the wait")
+    desktop.start_tray()
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    check(True, "the icon docks when a tray host comes later")
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    desktop.key("alt+x")
+    await_exit(desktop, process, icon)
+
+
+def scenario_minimise(desktop, program):
+    print("# scenario: minimised by the title bar's button and by xdotool", flush=True)
+    folder = working_folder(desktop.scratch, "minimise")
+    process = start_program(desktop, program, folder, ["/m"], "minimise")
+    window = desktop.wait_for("the main window", desktop.main_window)
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    left, right, top, bottom = desktop.frame_extents(window)
+    place = desktop.info(window)
+    frame = (place["x"] - left, place["y"] - top, CLIENT[0] + left + right, CLIENT[1] + top + bottom)
+
+    def by_title_bar():
+        # The iconify button leads the title bar (see start_window_manager).
+        desktop.click_at(frame[0] + top // 2 + 2, frame[1] + (top - bottom) // 2)
+
+    def by_xdotool():
+        desktop.run("xdotool", "windowminimize", str(window))
+
+    for way, minimise in (("the title bar's button", by_title_bar), ("xdotool windowminimize", by_xdotool)):
+        minimise()
+        desktop.wait_for("the window to go", lambda: not desktop.shown_top_levels(process.pid))
+        time.sleep(1.0)  # a window mapped again on the way down would be back by now
+        check(not desktop.shown_top_levels(process.pid),
+              f"minimised by {way}, the window and its taskbar entry are gone")
+        state = desktop.wm_state(window)
+        check(state in (None, "Withdrawn"), f"the window is withdrawn, not iconic (WM_STATE {state})")
+        picture = desktop.screenshot(None, f"zarbel-minimised-{minimise.__name__}.png")
+        check(desktop.area_is_bare(picture, *frame), "nothing of the window is left on the screen")
+        check(desktop.tray_icons(process.pid) == [icon], "the tray icon stays")
+
+        desktop.press_on(icon, 1)
+        desktop.wait_for("the window to come back", desktop.main_window)
+        desktop.wait_for("the window to be normal", lambda: desktop.wm_state(window) == "Normal")
+        back = desktop.info(window)
+        check((back["x"], back["y"]) == (place["x"], place["y"]),
+              f"the icon brings the window back where it was (got {(back['x'], back['y'])})")
+        desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+
+    desktop.key("alt+x")
+    await_exit(desktop, process, icon)
+
+
+def on_desktop(artifacts: Path, prefix: str, body, failure_shot="failure-screen.png",
+               window_manager=False) -> bool:
     """Runs body(desktop) on a fresh desktop in a scratch folder; False after
     a failure, with a picture of the screen. The processes are ended on every
     way out, a signal included."""
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
     with tempfile.TemporaryDirectory(prefix=prefix) as scratch:
-        desktop = Desktop(Path(scratch), artifacts)
+        desktop = Desktop(Path(scratch), artifacts, window_manager)
         try:
             desktop.start()
             body(desktop)
@@ -502,26 +739,41 @@ def main():
     parser.add_argument("program", type=Path)
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
-    parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion"], action="append")
+    parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion", "clipboard-text",
+                                               "minimise", "late-tray"], action="append")
+    parser.add_argument("--desktop", choices=["bare", "openbox"], action="append")
     options = parser.parse_args()
     program = options.program.resolve()
     if not os.access(program, os.X_OK):
         print(f"FAIL: no program at {program}", file=sys.stderr)
         return 1
-    for tool in ("Xvfb", "xauth", "trayer", "xdotool", "xclip", "xwininfo", "xdpyinfo", "import", "identify"):
+    for tool in ("Xvfb", "xauth", "trayer", "xdotool", "xclip", "xwininfo", "xdpyinfo", "xprop", "xmodmap",
+                 "import", "identify", "convert", "openbox"):
         if not shutil.which(tool):
             print(f"FAIL: {tool} is not installed", file=sys.stderr)
             return 1
     options.artifacts.mkdir(parents=True, exist_ok=True)
 
     scenarios = {"tray": scenario_tray, "shown": scenario_shown, "odd-name": scenario_odd_name,
-                 "companion": scenario_companion}
+                 "companion": scenario_companion, "clipboard-text": scenario_clipboard_text,
+                 "minimise": scenario_minimise, "late-tray": scenario_late_tray}
+    # Minimising is the window manager's: on a bare server nothing minimises.
+    wm_only = {"minimise"}
     chosen = options.scenario or list(scenarios)
-    def run_chosen(desktop):
-        for name in chosen:
-            scenarios[name](desktop, str(program))
 
-    if not on_desktop(options.artifacts, "zarbel-e2e-", run_chosen):
+    failed = False
+    for kind in options.desktop or ["bare", "openbox"]:
+        with_wm = kind == "openbox"
+        print(f"# desktop: {kind}", flush=True)
+        def run_chosen(desktop):
+            for name in chosen:
+                if with_wm or name not in wm_only:
+                    scenarios[name](desktop, str(program))
+        artifacts = options.artifacts / kind
+        artifacts.mkdir(parents=True, exist_ok=True)
+        if not on_desktop(artifacts, "zarbel-e2e-", run_chosen, window_manager=with_wm):
+            failed = True
+    if failed:
         return 1
     print("all end-to-end checks passed", flush=True)
     return 0

@@ -269,5 +269,16 @@ TEST_F(CompanionStart, RunsAScriptWithTheShell) {
     EXPECT_EQ(Values(record, "cwd"), Strings{fs::canonical(At("work")).string()});
 }
 
+TEST_F(CompanionStart, RunsAProgramWithoutAnInterpreterLineWithTheShell) {
+    MakeFile("bin1/quelmar", true,
+             "{ printf 'arg=%s\\n' \"$0\" \"$@\"; printf 'cwd=%s\\n' \"$(pwd -P)\"; } > companion-record.tmp\n"
+             "/bin/mv companion-record.tmp companion-record.txt\n");
+    StartFromWork(At("bin1"));
+    const auto record = AwaitRecord();
+    ASSERT_FALSE(record.empty()) << "the program left no record";
+    EXPECT_EQ(Values(record, "arg"), (Strings{At("bin1/quelmar"), "-fzarbel.dat"}));
+    EXPECT_EQ(Values(record, "cwd"), Strings{fs::canonical(At("work")).string()});
+}
+
 }  // namespace
 }  // namespace zarbel::shell

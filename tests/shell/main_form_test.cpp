@@ -2,6 +2,7 @@
 
 #include "core/data_file_header.h"
 #include "core/entry_writer.h"
+#include "core/unicode_text.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace zarbel::shell::test {
@@ -121,6 +122,25 @@ TEST_F(MainFormTest, ShowingProposesFromTheClipboardOrKeepsTheFields) {
     EXPECT_EQ(form.Edit2->Text(), "kept url");
 }
 
+TEST_F(MainFormTest, FieldsShowLineBreaksAsBlanksAndCharactersWithoutAFormAsThemselves) {
+    const ShowCase cases[] = {
+        {"line breaks", "Example page\r\nhttp://b.example/\rx\ny", "Example page http://b.example/ x y",
+         "Example page http---b.example- x y"},
+        {"no form", "http://example.com/caf\xC3\xA9/\xF0\x9F\x98\x80", "http://example.com/caf\xC3\xA9/\xF0\x9F\x98\x80",
+         "http---example.com-caf\xC3\xA9-\xF0\x9F\x98\x80"},
+    };
+    auto& form = Form();
+    for (const auto& c : cases) {
+        form.Hide();
+        vcl::test::ProcessEvents();
+        vcl::testing::SetForeignClipboardText(*c.clipboard);
+        ASSERT_TRUE(vcl::test::ShowActive(&form)) << c.name;
+        EXPECT_EQ(form.Edit2->Utf8Text(), c.url) << c.name;
+        EXPECT_EQ(form.Edit1->Utf8Text(), c.siteName) << c.name;
+        EXPECT_EQ(vcl::testing::NativeText(form.Edit1), c.siteName) << c.name;
+    }
+}
+
 class AddTest : public MainFormTest {
 protected:
     void SetUp() override {
@@ -199,6 +219,59 @@ TEST_F(AddTest, EachFailureShowsItsMessageUnderTheDefaultTitleAndChangesNothing)
         EXPECT_EQ(form.ComboBox2->ItemIndex(), tpl);
         EXPECT_EQ(ReadBytes(Path("zarbel.dat")), kHeader) << expected;
     }
+}
+
+TEST_F(AddTest, AProposalWithALineBreakIsAddedAsShown) {
+    auto& form = Form();
+    form.Hide();
+    vcl::test::ProcessEvents();
+    vcl::testing::SetForeignClipboardText("Example page\nhttp://b.example/");
+    ASSERT_TRUE(vcl::test::ShowActive(&form));
+    form.Button2->Click();
+    EXPECT_TRUE(boxes.calls.empty());
+    EXPECT_EQ(ReadBytes(Path("zarbel.dat")), kHeader + "[site]\r\nExample page http---b.example-\r\n"
+                                                       "Example page http://b.example/\r\n"
+                                                       "line4\r\nline5\r\nline6\r\nline7\r\n[end]\r\n");
+}
+
+TEST_F(AddTest, AFieldWithACharacterWithoutAFormIsRefusedByName) {
+    struct Case {
+        const char* name;
+        std::function<void(TfrmCreatefromClipBoard&)> arrange;
+        char32_t missing;
+    };
+    const Case cases[] = {
+        {"typed site name", [](auto& f) { vcl::testing::TypeNativeText(f.Edit1, "Caf\xC3\xA9"); }, U'\u00E9'},
+        {"url", [](auto& f) { f.Edit2->SetUtf8Text("http://a/\xF0\x9F\x98\x80"); }, U'\U0001F600'},
+        {"start marker in range mode",
+         [](auto& f) {
+             f.RadioButton2->SetChecked(true);
+             f.Edit3->SetUtf8Text("<\xC3\xA9>");
+         },
+         U'\u00E9'},
+    };
+    auto& form = Form();
+    for (const auto& c : cases) {
+        form.Edit1->SetText("site");
+        form.Edit2->SetText("http://a/");
+        form.RadioButton1->SetChecked(true);
+        c.arrange(form);
+        boxes.calls.clear();
+        form.Button2->Click();
+        ASSERT_EQ(boxes.calls.size(), 1u) << c.name;
+        EXPECT_EQ(boxes.calls[0].Text, NoCp932FormMessage(c.missing)) << c.name;
+        EXPECT_EQ(boxes.calls[0].Caption, kDefaultTitle);
+        EXPECT_TRUE(form.Showing()) << c.name;
+        EXPECT_EQ(ReadBytes(Path("zarbel.dat")), kHeader) << c.name;
+    }
+    // The markers are not looked at in template mode.
+    form.RadioButton1->SetChecked(true);
+    form.Edit1->SetText("site");
+    form.Edit2->SetText("http://a/");
+    form.Edit3->SetUtf8Text("\xC3\xA9");
+    boxes.calls.clear();
+    form.Button2->Click();
+    EXPECT_TRUE(boxes.calls.empty());
 }
 
 TEST_F(AddTest, EnterInTheUrlFieldPressesTheAddButton) {

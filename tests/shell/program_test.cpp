@@ -69,6 +69,24 @@ TEST_F(ProgramTest, WithoutANotificationAreaTheWindowShowsAndMinimisesInstead) {
     EXPECT_EQ(result.status, 0);
 }
 
+TEST_F(ProgramTest, WithoutADisplayOneLineSaysSoAndTheStartFails) {
+    struct Case {
+        const char* display;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"DISPLAY=", "zarbel: no display (DISPLAY is not set)\n"},
+        {"DISPLAY=:4711", "zarbel: cannot open the display :4711\n"},
+    };
+    for (const auto& c : cases) {
+        const ChildResult result = RunChild({"/bin/sh", "-c", "exec \"$0\" close 2>&1", ZARBEL_SCRIPTED},
+                                            {"QT_QPA_PLATFORM=xcb", c.display});
+        EXPECT_TRUE(result.exited) << c.display;
+        EXPECT_EQ(result.status, 1) << c.display;
+        EXPECT_EQ(result.output, c.line);
+    }
+}
+
 TEST_F(ProgramTest, EveryWayOfEndingGivesStatusZeroAndRemovesTheIcon) {
     struct Case {
         const char* action;

@@ -17,6 +17,13 @@ TEST(Clipboard, TextFromOtherProgramsIsConvertedLossilyAndEndsAtAZero) {
     EXPECT_EQ(Clipboard()->AsText(), "http://x/");
 }
 
+TEST(Clipboard, Utf8TextKeepsWhatCodePage932LacksAndEndsAtAZero) {
+    testing::SetForeignClipboardText(std::string("caf\xC3\xA9 \U0001F600\0tail", 12));
+    EXPECT_EQ(Clipboard()->AsUtf8Text(), "caf\xC3\xA9 \U0001F600");
+    Clipboard()->Clear();
+    EXPECT_EQ(Clipboard()->AsUtf8Text(), "");
+}
+
 TEST(Clipboard, NoTextMeansNoTextFormat) {
     Clipboard()->Clear();
     EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));

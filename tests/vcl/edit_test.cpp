@@ -63,5 +63,15 @@ TEST(Edit, HasNoLengthLimitOfItsOwn) {
     EXPECT_EQ(f.first->Text(), longText);
 }
 
+TEST(Edit, Utf8TextKeepsWhatCodePage932LacksAndTextReadsItAsQuestionMarks) {
+    EditForm f;
+    f.first->SetUtf8Text("Caf\xC3\xA9 \xE6\x97\xA5 \U0001F600");
+    EXPECT_EQ(f.first->Utf8Text(), "Caf\xC3\xA9 \xE6\x97\xA5 \U0001F600");
+    EXPECT_EQ(testing::NativeText(f.first), "Caf\xC3\xA9 \xE6\x97\xA5 \U0001F600");
+    EXPECT_EQ(f.first->Text(), "Caf? \x93\xFA ?");
+    testing::TypeNativeText(f.second, "\xC3\xA9");
+    EXPECT_EQ(f.second->Utf8Text(), "\xC3\xA9");
+}
+
 }  // namespace
 }  // namespace vcl::test

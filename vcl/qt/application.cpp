@@ -2,8 +2,17 @@
 #include <QFile>
 #include <QIcon>
 #include <QMetaObject>
+#include <QPixmap>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyle>
+#include <QTranslator>
 #include <QWidget>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,11 +49,46 @@ struct ProgramArguments {
     int count = 0;
 };
 
+// Qt ends the process with an abort when its X11 platform finds no display;
+// asked first, the program can say so in one line and end as a failed start.
+void EndUnlessDisplayReachable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return;
+    // A Wayland session without X may still suit Qt's own choice.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!platform && wayland && *wayland) return;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reachable = connection && !xcb_connection_has_error(connection);
+    if (connection) xcb_disconnect(connection);
+    if (reachable) return;
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        std::fprintf(stderr, "zarbel: cannot open the display %s\n", display);
+    else
+        std::fprintf(stderr, "zarbel: no display (DISPLAY is not set)\n");
+    std::exit(1);
+}
+
+// Qt's own texts (the edit fields' menu, the standard buttons) in the
+// desktop's language.
+void LoadQtTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 }  // namespace
 
 void Initialize() {
     static ProgramArguments arguments;
-    if (!QApplication::instance()) new QApplication(arguments.count, arguments.pointers.data());
+    if (!QApplication::instance()) {
+        EndUnlessDisplayReachable();
+        new QApplication(arguments.count, arguments.pointers.data());
+        LoadQtTranslations();
+    }
     // The program ends through its own shutdown, never because its last
     // window was hidden or closed.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -65,8 +109,13 @@ HWND NewApplicationWindow() {
 HICON LoadMainIcon() {
     // The program's icon resource "MAINICON"; the system's stock picture
     // when the program has none.
-    QIcon icon(QStringLiteral(":/MAINICON"));
-    if (icon.isNull() || !QFile::exists(QStringLiteral(":/MAINICON")))
+    // Read as the PNG it is: a name without a suffix given to QIcon makes
+    // Qt load the MIME database to learn the format, for good.
+    QPixmap picture;
+    QIcon icon;
+    if (picture.load(QStringLiteral(":/MAINICON"), "PNG"))
+        icon = QIcon(picture);
+    else
         icon = QApplication::style()->standardIcon(QStyle::SP_DesktopIcon);
     QApplication::setWindowIcon(icon);
     return qt::NewIconHandle(icon);

@@ -16,6 +16,10 @@ std::string ClipboardText() {
     return qt::FromQt(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
 }
 
+std::string ClipboardTextUtf8() {
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString();
+}
+
 void SetClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(qt::ToQt(text), QClipboard::Clipboard);
 }

@@ -10,6 +10,12 @@ namespace vcl {
 
 namespace {
 
+// QLineEdit::selectAll lays the whole text out once more, which a text of
+// megabytes feels; a selection set from its start to its end does not.
+void SelectWhole(QLineEdit* edit) {
+    edit->setSelection(0, static_cast<int>(edit->text().size()));
+}
+
 class EditWidget : public QLineEdit {
 protected:
     void focusInEvent(QFocusEvent* event) override {
@@ -21,7 +27,7 @@ protected:
             case Qt::TabFocusReason:
             case Qt::BacktabFocusReason:
             case Qt::ShortcutFocusReason:
-            case Qt::OtherFocusReason: selectAll(); break;
+            case Qt::OtherFocusReason: SelectWhole(this); break;
             default: break;
         }
     }
@@ -40,7 +46,7 @@ QWidget* NewEditWidget() {
 namespace native {
 
 void SelectAll(ControlImpl& edit) {
-    if (auto* widget = qt::WidgetAs<QLineEdit>(edit)) widget->selectAll();
+    if (auto* widget = qt::WidgetAs<QLineEdit>(edit)) SelectWhole(widget);
 }
 
 int SelStart(const ControlImpl& edit) {
@@ -57,6 +63,15 @@ int SelLength(const ControlImpl& edit) {
 std::string SelText(const ControlImpl& edit) {
     const auto* widget = qt::WidgetAs<QLineEdit>(edit);
     return widget ? qt::FromQt(widget->selectedText()) : std::string();
+}
+
+std::string TextUtf8(const ControlImpl& edit) {
+    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
+    return widget ? widget->text().toStdString() : std::string();
+}
+
+void SetTextUtf8(ControlImpl& edit, const std::string& utf8) {
+    if (auto* widget = qt::WidgetAs<QLineEdit>(edit)) widget->setText(QString::fromStdString(utf8));
 }
 
 }  // namespace native

@@ -9,6 +9,7 @@
 #include "vcl/native.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/form_widget.h"
+#include "vcl/qt/frame_extents.h"
 #include "vcl/qt/qt_text.h"
 #include "vcl/qt/scale.h"
 
@@ -86,6 +87,8 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->setWindowIconText(qt::ToQt(taskbarText));
+    if (widget->windowState() & Qt::WindowMinimized)
+        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
     widget->show();
     widget->raise();
     widget->activateWindow();
@@ -105,24 +108,32 @@ void CentreOnScreen(ControlImpl& form) {
     if (!widget || !screen) return;
     const QRect area = screen->geometry();
     widget->winId();  // the frame is known once the system window exists
-    const QMargins frame = widget->windowHandle() ? widget->windowHandle()->frameMargins() : QMargins();
+    QMargins frame = widget->windowHandle() ? widget->windowHandle()->frameMargins() : QMargins();
+    // Before the first map Qt knows no frame and places the client area at
+    // the point given: the window manager is asked what its frame will be.
+    QPoint clientOffset;
+    if (frame.isNull()) {
+        frame = qt::ExpectedFrameMargins(widget);
+        clientOffset = QPoint(frame.left(), frame.top());
+    }
     const int outerWidth = widget->width() + frame.left() + frame.right();
     const int outerHeight = widget->height() + frame.top() + frame.bottom();
-    widget->move(area.x() + std::max(0, (area.width() - outerWidth) / 2),
-                 area.y() + std::max(0, (area.height() - outerHeight) / 2));
+    widget->move(QPoint(area.x() + std::max(0, (area.width() - outerWidth) / 2),
+                        area.y() + std::max(0, (area.height() - outerHeight) / 2)) +
+                 clientOffset);
 }
 
 void HideForm(ControlImpl& form) {
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
+    // The minimised state stays until the window is shown again: Qt's X11
+    // side maps a window as it leaves that state, even a hidden one.
     widget->hide();
-    if (widget->windowState() & Qt::WindowMinimized)
-        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
 }
 
 bool Minimized(const ControlImpl& form) {
     const auto* widget = qt::WidgetAs<qt::FormWidget>(form);
-    return widget && widget->isMinimized();
+    return widget && widget->isVisible() && widget->isMinimized();
 }
 
 void MinimizeForm(ControlImpl& form) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -9,8 +10,11 @@
 namespace vcl::native {
 
 int ShowMessageBox(HWND, const std::string& text, const std::string& caption, UINT flags) {
-    QMessageBox box;
-    box.setWindowModality(Qt::ApplicationModal);
+    // The box blocks the window it came from, as the system's box disables
+    // its owner; the tray icon stays live, so that its menu still opens.
+    QWidget* over = QApplication::activeWindow();
+    QMessageBox box(over);
+    box.setWindowModality(over ? Qt::WindowModal : Qt::ApplicationModal);
     box.setWindowTitle(qt::ToQt(caption));
     box.setText(qt::ToQt(text));
     box.setTextFormat(Qt::PlainText);

@@ -4,7 +4,10 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QPointer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -151,6 +154,18 @@ BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATA* lpData) {
 bool NotifyAreaAvailable() {
     if (notifyAreaOverride) return *notifyAreaOverride;
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool WaitForNotifyArea(unsigned milliseconds) {
+    if (notifyAreaOverride) return *notifyAreaOverride;
+    QElapsedTimer waited;
+    waited.start();
+    while (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (waited.elapsed() >= milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 void AttachNotifyIconMenu(HWND hWnd, UINT uID, TPopupMenu* menu) {

@@ -1,3 +1,4 @@
+#include "core/system/code_page.h"
 #include "vcl/exception.h"
 #include "vcl/native.h"
 #include "vcl/win32/control_impl.h"
@@ -39,6 +40,15 @@ std::string ClipboardText() {
     std::string result(text, size);
     GlobalUnlock(data);
     return result;
+}
+
+// CF_TEXT is what the system gives an ANSI program; the text up to its zero
+// byte, in UTF-8.
+std::string ClipboardTextUtf8() {
+    std::string text = ClipboardText();
+    const auto zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    return zarbel::system::Cp932ToUtf8Lossy(text);
 }
 
 void SetClipboardText(const std::string& text) {

@@ -1,3 +1,4 @@
+#include "core/system/code_page.h"
 #include "vcl/native.h"
 #include "vcl/win32/control_impl.h"
 
@@ -33,6 +34,14 @@ std::string SelText(const ControlImpl& edit) {
     const std::string text = Text(edit);
     if (start >= text.size() || end <= start) return {};
     return text.substr(start, end - start);
+}
+
+// The control holds code page 932 text here, so its UTF-8 form is a
+// conversion that gives back the same bytes.
+std::string TextUtf8(const ControlImpl& edit) { return zarbel::system::Cp932ToUtf8Lossy(Text(edit)); }
+
+void SetTextUtf8(ControlImpl& edit, const std::string& utf8) {
+    SetText(edit, zarbel::system::Utf8ToCp932Lossy(utf8));
 }
 
 }  // namespace vcl::native

@@ -74,6 +74,8 @@ bool NotifyAreaAvailable() {
     return true;
 }
 
+bool WaitForNotifyArea(unsigned) { return NotifyAreaAvailable(); }
+
 void AttachNotifyIconMenu(HWND, UINT, TPopupMenu*) {
     // Clicks on the icon arrive as messages: the program opens its menu.
 }

@@ -21,6 +21,10 @@ public:
     NativeKind kind;
     HWND hwnd = nullptr;
     WNDPROC systemProc = nullptr;  // the standard class's, for subclassed controls
+    // An edit field is a Unicode window, so that it holds what the user
+    // types or pastes even where code page 932 has no form for it.
+    bool unicode = false;
+    bool focusingByMouse = false;
     HWND toolTip = nullptr;
     HFONT font = nullptr;
     bool minimisingByProgram = false;
@@ -52,6 +56,8 @@ bool HandleChildNotification(UINT msg, WPARAM wParam, LPARAM lParam);
 void RadioGroupChanged(HWND parent);
 // The procedure that subclasses the standard controls.
 WNDPROC ControlProcedure();
+// The standard class's procedure, called in the window's own character set.
+LRESULT CallSystem(const ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam);
 // Runs the call from the loop once the current message is done.
 void PostToLoop(std::function<void()> call);
 

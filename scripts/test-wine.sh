@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine (ja_JP.UTF-8, so code page 932): the
-# core's suite, zarbel-cli.exe against zarbel-cli's process tests, and
-# zarbel.exe driven from outside. Both builds are made first when missing.
+# core's suite, the class-library stand-in's suite, zarbel-cli.exe against
+# zarbel-cli's process tests, and zarbel.exe driven from outside. Both builds are made first when missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/install-deps.sh
 [[ -x build/tests/cli/zarbel_cli_tests ]] || scripts/build.sh
-[[ -f build-windows/tests/core/zarbel_core_tests.exe && -f build-windows/tests/e2e-win32/zarbel_driver.exe ]] || scripts/build-windows.sh
+[[ -f build-windows/tests/core/zarbel_core_tests.exe && -f build-windows/tests/vcl/zarbel_vcl_tests.exe &&
+  -f build-windows/tests/e2e-win32/zarbel_driver.exe ]] || scripts/build-windows.sh
 
 source scripts/wine-env.sh
 wine_env_start
@@ -28,6 +29,9 @@ counted() {
 
 echo "== the core's tests under Wine"
 counted wine_run build-windows/tests/core/zarbel_core_tests.exe --gtest_brief=1
+
+echo "== the class-library stand-in's contract suite on its Win32 backend under Wine"
+counted wine_run build-windows/tests/vcl/zarbel_vcl_tests.exe --gtest_brief=1
 
 echo "== zarbel-cli's process tests against zarbel-cli.exe under Wine"
 wrapper="$root/build-wine/zarbel-cli"

@@ -214,6 +214,13 @@ void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<
         for (auto& entry : lastOfParent)
             if (entry.first == parent) after = entry.second;
         SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // The radio buttons that follow each other in one parent are a group,
+        // which the system's radio buttons and arrow keys keep to.
+        const ControlImpl* previous = after == HWND_TOP ? nullptr : win32::ImplOf(after);
+        const bool radio = control->Impl().kind == NativeKind::RadioButton;
+        const bool continues = radio && previous && previous->kind == NativeKind::RadioButton;
+        LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+        SetWindowLongPtrA(hwnd, GWL_STYLE, continues ? style & ~WS_GROUP : style | WS_GROUP);
         bool found = false;
         for (auto& entry : lastOfParent)
             if (entry.first == parent) entry.second = hwnd, found = true;

@@ -87,6 +87,17 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
     echo "companion launch of quelmar.$kind: passed"
     passed=$((passed + 1))
   done
+  # The keyboard as typed, and the title bar's close.
+  for mode in keys close; do
+    driver "$e2e/session" "$mode"
+    passed=$((passed + 1))
+  done
+  # At 144 dots per inch, in the same prefix: Wine reads the setting as each
+  # program starts.
+  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  driver "$e2e/session" dpi
+  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  passed=$((passed + 1))
 fi
 
 echo "wine: $passed passed, 0 failed, $skipped skipped"

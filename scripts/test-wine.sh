@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine (ja_JP.UTF-8, so code page 932): the
-# core's suite, the class-library stand-in's suite, zarbel-cli.exe against
-# zarbel-cli's process tests, and zarbel.exe driven from outside. Both builds are made first when missing.
+# core's suite, the class-library stand-in's suite, the main window's suite,
+# zarbel-cli.exe against zarbel-cli's process tests, and zarbel.exe driven
+# from outside. Both builds are made first when missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -9,6 +10,7 @@ cd "$root"
 scripts/install-deps.sh
 [[ -x build/tests/cli/zarbel_cli_tests ]] || scripts/build.sh
 [[ -f build-windows/tests/core/zarbel_core_tests.exe && -f build-windows/tests/vcl/zarbel_vcl_tests.exe &&
+  -f build-windows/tests/shell/zarbel_shell_window_tests.exe &&
   -f build-windows/tests/e2e-win32/zarbel_driver.exe ]] || scripts/build-windows.sh
 
 source scripts/wine-env.sh
@@ -32,6 +34,9 @@ counted wine_run build-windows/tests/core/zarbel_core_tests.exe --gtest_brief=1
 
 echo "== the class-library stand-in's contract suite on its Win32 backend under Wine"
 counted wine_run build-windows/tests/vcl/zarbel_vcl_tests.exe --gtest_brief=1
+
+echo "== the main window's tests through the Win32 backend's test seam under Wine"
+counted wine_run build-windows/tests/shell/zarbel_shell_window_tests.exe --gtest_brief=1
 
 echo "== zarbel-cli's process tests against zarbel-cli.exe under Wine"
 wrapper="$root/build-wine/zarbel-cli"

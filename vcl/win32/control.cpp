@@ -8,6 +8,27 @@
 #include "vcl/native.h"
 #include "vcl/win32/control_impl.h"
 
+namespace vcl::win32 {
+
+// A drop-down list's closed box takes its height from the font; the
+// design's height holds, through the height of its selection field.
+void FitComboHeight(ControlImpl& impl) {
+    if (impl.kind != NativeKind::ComboBox || !impl.hwnd) return;
+    const int wanted = win32::Scaled(impl.control->Height());
+    // The box grows with the field as it was set; what the system reads back
+    // is measured otherwise, so each step starts from the height last set.
+    LRESULT field = SendMessageA(impl.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 3 && field > 0; ++attempt) {
+        RECT client;
+        GetClientRect(impl.hwnd, &client);
+        if (client.bottom == wanted || client.bottom <= 0 || field + wanted - client.bottom <= 0) return;
+        field += wanted - client.bottom;
+        SendMessageA(impl.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
+}
+
+}  // namespace vcl::win32
+
 namespace vcl::native {
 
 namespace {
@@ -30,6 +51,7 @@ void Place(ControlImpl& impl, const TRect& bounds) {
     }
     MoveWindow(impl.hwnd, rect.left, rect.top, rect.right - rect.left,
                NativeHeight(impl, rect.bottom - rect.top), TRUE);
+    win32::FitComboHeight(impl);
 }
 
 }  // namespace
@@ -154,6 +176,7 @@ void SetFont(ControlImpl& impl, const TFont& font) {
     SendMessageA(impl.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
     if (impl.font) DeleteObject(impl.font);
     impl.font = created;
+    win32::FitComboHeight(impl);
     // The system's windows do not inherit fonts: children that take their
     // parent's get it here.
     for (HWND child = GetWindow(impl.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

@@ -73,6 +73,9 @@ std::string FromUtf8(const std::string& utf8);
 std::wstring Wide(const std::string& utf8);
 std::string Utf8OfWide(const std::wstring& wide);
 
+// Gives a drop-down list's closed box the control's height.
+void FitComboHeight(ControlImpl& impl);
+
 // Pixels at 96 dpi to the screen's, and back.
 int Dpi();
 int Scaled(int value);

@@ -218,9 +218,13 @@ TEST_F(ZarbelCliTest, TextWithoutACodePage932FormIsRefusedNamingItsFirstSuchChar
         {{"propose", "-"}, "http://a/\xFF", "zarbel-cli: the text: " + words + "(U+FFFD)"},
     };
     for (const auto& c : cases) {
+        // Windows' standard input speaks code page 932 and is taken as it is.
+        if (OnWindows() && c.args[1] == "-") continue;
         const Outcome outcome = RunCli(c.args, c.input);
         EXPECT_EQ(outcome.status, 1) << c.err;
-        EXPECT_EQ(outcome.err.rfind(c.err + "\xE3\x81\xAF\xE4\xBD\xBF\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.\n", 0), 0u)
+        EXPECT_EQ(outcome.err.rfind(
+                      CliText(c.err + "\xE3\x81\xAF\xE4\xBD\xBF\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.\n"), 0),
+                  0u)
             << outcome.err;
     }
 }

@@ -339,13 +339,14 @@ void Companion(const std::string& exe, const std::string& folder) {
 }
 
 // Keys as the keyboard gives them, to the window in front.
-void Press(const Program& program, WORD key, bool alt = false) {
+void Press(const Program& program, WORD key, bool alt = false, bool shift = false) {
     SetForegroundWindow(program.main);
     WaitFor([&] { return GetForegroundWindow() == program.main; }, 2000);
-    if (alt) keybd_event(VK_MENU, 0, 0, 0);
+    const BYTE held = alt ? VK_MENU : shift ? VK_SHIFT : 0;
+    if (held) keybd_event(held, 0, 0, 0);
     keybd_event(static_cast<BYTE>(key), 0, 0, 0);
     keybd_event(static_cast<BYTE>(key), 0, KEYEVENTF_KEYUP, 0);
-    if (alt) keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+    if (held) keybd_event(held, 0, KEYEVENTF_KEYUP, 0);
 }
 
 HWND FocusOf(const Program& program) {
@@ -415,6 +416,11 @@ void Keys(const std::string& exe, const std::string& folder) {
     }
     Check(inOrder, "Tab visits the lists, fields, buttons and the checked radio button in the window's order");
     Check(selected, "an edit field reached by Tab has its whole text selected");
+    Press(program, VK_TAB, false, true);
+    Check(WaitFor([&] { return FocusOf(program) == controls.combos[0]; }, 3000),
+          "Shift+Tab goes back from the site name to the data-file list");
+    Press(program, VK_TAB);
+    Check(WaitFor([&] { return FocusOf(program) == controls.edits[0]; }, 3000), "and Tab forward again");
 
     // Escape closes nothing.
     Press(program, VK_ESCAPE);

@@ -8,7 +8,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 build() {  # folder, toolchain, tests ON or OFF
   cmake -S "$root" -B "$root/$1" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$2.cmake" "${launcher[@]}" \
-    -DCMAKE_BUILD_TYPE=Release -DZARBEL_BUILD_TESTS="$3" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DZARBEL_BUILD_TESTS="$3" -DZARBEL_VCL_BACKEND=win32 >/dev/null
   cmake --build "$root/$1" -j"$(nproc)"
 }
 build build-windows mingw-w64-x86_64 ON

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine (ja_JP.UTF-8, so code page 932): the
-# core's suite, zarbel-cli.exe against zarbel-cli's process tests, and
-# zarbel.exe driven from outside. Both builds are made first when missing.
+# core's suite, the class-library stand-in's suite, the main window's suite,
+# zarbel-cli.exe against zarbel-cli's process tests, and zarbel.exe driven
+# from outside. Both builds are made first when missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/install-deps.sh
 [[ -x build/tests/cli/zarbel_cli_tests ]] || scripts/build.sh
-[[ -f build-windows/tests/core/zarbel_core_tests.exe && -f build-windows/tests/e2e-win32/zarbel_driver.exe ]] || scripts/build-windows.sh
+[[ -f build-windows/tests/core/zarbel_core_tests.exe && -f build-windows/tests/vcl/zarbel_vcl_tests.exe &&
+  -f build-windows/tests/shell/zarbel_shell_window_tests.exe &&
+  -f build-windows/tests/e2e-win32/zarbel_driver.exe ]] || scripts/build-windows.sh
 
 source scripts/wine-env.sh
 wine_env_start
@@ -28,6 +31,12 @@ counted() {
 
 echo "== the core's tests under Wine"
 counted wine_run build-windows/tests/core/zarbel_core_tests.exe --gtest_brief=1
+
+echo "== the class-library stand-in's contract suite on its Win32 backend under Wine"
+counted wine_run build-windows/tests/vcl/zarbel_vcl_tests.exe --gtest_brief=1
+
+echo "== the main window's tests through the Win32 backend's test seam under Wine"
+counted wine_run build-windows/tests/shell/zarbel_shell_window_tests.exe --gtest_brief=1
 
 echo "== zarbel-cli's process tests against zarbel-cli.exe under Wine"
 wrapper="$root/build-wine/zarbel-cli"
@@ -83,6 +92,17 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
     echo "companion launch of quelmar.$kind: passed"
     passed=$((passed + 1))
   done
+  # The keyboard as typed, and the title bar's close.
+  for mode in keys close; do
+    driver "$e2e/session" "$mode"
+    passed=$((passed + 1))
+  done
+  # At 144 dots per inch, in the same prefix: Wine reads the setting as each
+  # program starts.
+  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  driver "$e2e/session" dpi
+  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  passed=$((passed + 1))
 else
   # A build folder configured without the Win32 backend makes no zarbel.exe.
   echo "zarbel.exe was not built: delete build-windows/ and run again" >&2

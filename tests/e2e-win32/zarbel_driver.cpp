@@ -4,11 +4,19 @@
 //
 //   zarbel_driver <zarbel.exe> <folder> session      the window, add, reset, minimise, menu exit
 //   zarbel_driver <zarbel.exe> <folder> companion    the menu's companion launch
+//   zarbel_driver <zarbel.exe> <folder> keys         the keyboard: Tab, Enter, Escape, access keys, Alt+X
+//   zarbel_driver <zarbel.exe> <folder> close        the title bar's close through Alt+F4
+//   zarbel_driver <zarbel.exe> <folder> dpi          the layout at 144 dots per inch
+//
+// Every way out ends with exit status 0 and the icon gone from the
+// notification area.
 
 #include <windows.h>
 #include <psapi.h>
+#include <shellapi.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -79,7 +87,7 @@ HWND FindWindowOf(DWORD process, const std::string& caption, const std::string& 
 }
 
 struct Controls {
-    std::vector<HWND> edits, combos, buttons, statics;
+    std::vector<HWND> edits, combos, buttons, statics, radios, groups;
 };
 
 BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam) {
@@ -91,7 +99,13 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam) {
     } else if (name == "ComboBox" || name == "COMBOBOX") {
         controls->combos.push_back(hwnd);
     } else if (name == "Button" || name == "BUTTON") {
-        controls->buttons.push_back(hwnd);
+        const LONG_PTR type = GetWindowLongPtrA(hwnd, GWL_STYLE) & BS_TYPEMASK;
+        if (type == BS_AUTORADIOBUTTON)
+            controls->radios.push_back(hwnd);
+        else if (type == BS_GROUPBOX)
+            controls->groups.push_back(hwnd);
+        else
+            controls->buttons.push_back(hwnd);
     } else if (name == "Static" || name == "STATIC") {
         controls->statics.push_back(hwnd);
     }
@@ -113,6 +127,8 @@ Controls ControlsOf(HWND window) {
     EnumChildWindows(window, &Collect, reinterpret_cast<LPARAM>(&controls));
     SortByPlace(controls.edits);
     SortByPlace(controls.combos);
+    SortByPlace(controls.radios);
+    SortByPlace(controls.groups);
     return controls;
 }
 
@@ -150,6 +166,19 @@ struct Program {
     HWND main = nullptr;
 };
 
+// Whether the program's icon is in the notification area: the tray accepts a
+// change only to an icon it holds. Wine's tray drops the icons of a gone
+// window by itself, but only a while later: asked at once after the exit,
+// it still holds an icon that the program did not delete.
+bool IconPresent(HWND main) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = main;
+    data.uID = 1;
+    data.uFlags = 0;
+    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
 Program Start(const std::string& exe, const std::string& folder) {
     Program program;
     STARTUPINFOA startup{};
@@ -162,6 +191,8 @@ Program Start(const std::string& exe, const std::string& folder) {
     }
     WaitFor([&] { return (program.main = FindWindowOf(program.info.dwProcessId, MainCaption)) != nullptr; });
     Check(program.main != nullptr, "the main window is found by its caption in the started process");
+    if (program.main)
+        Check(WaitFor([&] { return IconPresent(program.main); }), "the icon is in the notification area");
     return program;
 }
 
@@ -182,12 +213,16 @@ bool ChooseFromMenu(const Program& program, WPARAM key) {
     return WaitFor([&] { return !IsWindowVisible(menu); });
 }
 
-DWORD WaitForExit(const Program& program) {
+// The program's end after a way out: exit status 0, and its icon gone.
+void CheckWayOut(const Program& program, const std::string& way) {
+    const bool ended = WaitForSingleObject(program.info.hProcess, 15000) == WAIT_OBJECT_0;
+    const bool iconGone = ended && !IconPresent(program.main);
     DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(program.info.hProcess, 15000) == WAIT_OBJECT_0) GetExitCodeProcess(program.info.hProcess, &code);
+    GetExitCodeProcess(program.info.hProcess, &code);
     CloseHandle(program.info.hProcess);
     CloseHandle(program.info.hThread);
-    return code;
+    Check(ended && code == 0, (way + ": the program ends with exit status 0").c_str());
+    Check(iconGone, (way + ": the icon is gone from the notification area").c_str());
 }
 
 HWND WaitForMessageBox(DWORD process) {
@@ -293,14 +328,203 @@ void Session(const std::string& exe, const std::string& folder) {
     Sleep(200);
     Check(WaitForSingleObject(program.info.hProcess, 0) == WAIT_TIMEOUT, "the program runs on");
     Check(ChooseFromMenu(program, 'x'), "the menu's exit item is chosen by its access key X");
-    Check(WaitForExit(program) == 0, "the program ends with exit status 0");
+    CheckWayOut(program, "the menu's exit item");
 }
 
 void Companion(const std::string& exe, const std::string& folder) {
     Program program = Start(exe, folder);
     if (!program.main) return;
     Check(ChooseFromMenu(program, 'p'), "the menu's companion item is chosen by its access key P");
-    Check(WaitForExit(program) == 0, "the program ends with exit status 0 after the launch");
+    CheckWayOut(program, "the companion launch");
+}
+
+// Keys as the keyboard gives them, to the window in front.
+void Press(const Program& program, WORD key, bool alt = false, bool shift = false) {
+    SetForegroundWindow(program.main);
+    WaitFor([&] { return GetForegroundWindow() == program.main; }, 2000);
+    const BYTE held = alt ? VK_MENU : shift ? VK_SHIFT : 0;
+    if (held) keybd_event(held, 0, 0, 0);
+    keybd_event(static_cast<BYTE>(key), 0, 0, 0);
+    keybd_event(static_cast<BYTE>(key), 0, KEYEVENTF_KEYUP, 0);
+    if (held) keybd_event(held, 0, KEYEVENTF_KEYUP, 0);
+}
+
+HWND FocusOf(const Program& program) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = GetWindowThreadProcessId(program.main, nullptr);
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+bool WholeTextSelected(HWND edit) {
+    const LRESULT selection = SendMessageA(edit, EM_GETSEL, 0, 0);
+    // Another process's text: asked of the window, not of the system.
+    const int length = static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
+    return length > 0 && LOWORD(selection) == 0 && HIWORD(selection) == length;
+}
+
+// Shown from the icon, with the clipboard's URL in the fields and the focus
+// in the site name.
+bool ShowFromIcon(const Program& program, const Controls& controls) {
+    IconClick(program, WM_LBUTTONDOWN);
+    return WaitFor([&] { return IsWindowVisible(program.main) && FocusOf(program) == controls.edits[0]; });
+}
+
+HWND WaitForBox(const Program& program, const char* what) {
+    HWND box = WaitForMessageBox(program.info.dwProcessId);
+    Check(box != nullptr, what);
+    if (box) {
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        WaitFor([&] { return !IsWindow(box); });
+    }
+    return box;
+}
+
+void Keys(const std::string& exe, const std::string& folder) {
+    const std::string dataFile = folder + "\\zarbel.dat";
+    Program program = Start(exe, folder);
+    if (!program.main) return;
+    Check(SetClipboardBytes("http://example.jp/keys"), "the clipboard takes CF_TEXT");
+    IconClick(program, WM_LBUTTONDOWN);
+    WaitFor([&] { return IsWindowVisible(program.main) != FALSE; });
+    const Controls controls = ControlsOf(program.main);
+    if (controls.edits.size() != 4 || controls.combos.size() != 2 || controls.radios.size() != 2) {
+        Check(false, "four edit fields, two lists and two radio buttons");
+        return;
+    }
+    HWND add = ButtonWithKey(controls, "(&O)"), quit = ButtonWithKey(controls, "(&X)"),
+         reset = ButtonWithKey(controls, "(&I)");
+    Check(WaitFor([&] { return FocusOf(program) == controls.edits[0]; }), "shown, the site name has the focus");
+    Check(WholeTextSelected(controls.edits[0]), "focused by the program, the site name's text is all selected");
+
+    // The Tab key's round, from the site name back to it.
+    for (HWND marker : {controls.edits[2], controls.edits[3]})
+        SendMessageA(marker, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("marker"));
+    const std::vector<HWND> round{controls.edits[1], add, quit, reset, controls.combos[1], controls.radios[0],
+                                  controls.edits[2], controls.edits[3], controls.combos[0], controls.edits[0]};
+    bool inOrder = true, selected = true;
+    for (HWND expected : round) {
+        HWND before = FocusOf(program);
+        Press(program, VK_TAB);
+        WaitFor([&] { return FocusOf(program) != before; }, 3000);
+        if (FocusOf(program) != expected) {
+            inOrder = false;
+            std::printf("Tab went to \"%s\" (%s)\n", TextOf(FocusOf(program)).c_str(), ClassOf(FocusOf(program)).c_str());
+            break;
+        }
+        if (ClassOf(expected) == "Edit" && !WholeTextSelected(expected)) selected = false;
+    }
+    Check(inOrder, "Tab visits the lists, fields, buttons and the checked radio button in the window's order");
+    Check(selected, "an edit field reached by Tab has its whole text selected");
+    Press(program, VK_TAB, false, true);
+    Check(WaitFor([&] { return FocusOf(program) == controls.combos[0]; }, 3000),
+          "Shift+Tab goes back from the site name to the data-file list");
+    Press(program, VK_TAB);
+    Check(WaitFor([&] { return FocusOf(program) == controls.edits[0]; }, 3000), "and Tab forward again");
+
+    // Escape closes nothing.
+    Press(program, VK_ESCAPE);
+    Sleep(300);
+    Check(IsWindowVisible(program.main) && !FindWindowOf(program.info.dwProcessId, "", "#32770"),
+          "Escape leaves the window open");
+
+    // Enter on a focused button presses that button, not the default one.
+    const std::string before = ReadFile(dataFile);
+    for (int i = 0; i < 4; ++i) {
+        HWND at = FocusOf(program);
+        Press(program, VK_TAB);
+        WaitFor([&] { return FocusOf(program) != at; }, 3000);
+    }
+    Check(FocusOf(program) == reset, "four Tabs from the site name reach the reset button");
+    Press(program, VK_RETURN);
+    WaitForBox(program, "Enter on the focused reset button presses it");
+    const std::string header = ReadFile(dataFile);
+    Check(header.size() < before.size() || before == header, "Enter on the reset button adds nothing");
+
+    // Alt+I presses the reset button.
+    Press(program, 'I', true);
+    WaitForBox(program, "Alt+I presses the reset button");
+
+    // Enter in an edit field presses the default button: an add.
+    PostMessageA(program.main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    WaitFor([&] { return !IsWindowVisible(program.main); });
+    Check(ShowFromIcon(program, controls), "shown again, the site name has the focus");
+    Press(program, VK_RETURN);
+    Check(WaitFor([&] { return !IsWindowVisible(program.main); }), "Enter in the site name adds, and the window hides");
+    const std::string afterEnter = ReadFile(dataFile);
+    Check(afterEnter.size() > header.size(), "Enter's add appends to zarbel.dat");
+
+    // Alt+O presses the add button.
+    Check(ShowFromIcon(program, controls), "the icon shows the window again");
+    Press(program, 'O', true);
+    Check(WaitFor([&] { return !IsWindowVisible(program.main); }), "Alt+O adds, and the window hides");
+    Check(ReadFile(dataFile).size() > afterEnter.size(), "Alt+O's add appends to zarbel.dat");
+
+    // Alt+X presses the exit button.
+    Check(ShowFromIcon(program, controls), "the icon shows the window again");
+    Press(program, 'X', true);
+    CheckWayOut(program, "Alt+X");
+}
+
+void Close(const std::string& exe, const std::string& folder) {
+    Program program = Start(exe, folder);
+    if (!program.main) return;
+    IconClick(program, WM_LBUTTONDOWN);
+    Check(WaitFor([&] { return IsWindowVisible(program.main) != FALSE; }), "the icon's left button shows the window");
+    Press(program, VK_F4, true);
+    CheckWayOut(program, "the title bar's close (Alt+F4)");
+}
+
+// At 144 dots per inch every place and size of the 96-dpi design is half as
+// large again (a pixel either way for rounding).
+void Dpi(const std::string& exe, const std::string& folder) {
+    Program program = Start(exe, folder);
+    if (!program.main) return;
+    IconClick(program, WM_LBUTTONDOWN);
+    Check(WaitFor([&] { return IsWindowVisible(program.main) != FALSE; }), "the icon's left button shows the window");
+    RECT client;
+    GetClientRect(program.main, &client);
+    std::printf("client area at 144 dpi: %ld x %ld\n", client.right, client.bottom);
+    Check(client.right == 423 && client.bottom == 540, "the client area is 423 x 540");
+    const Controls controls = ControlsOf(program.main);
+    if (controls.edits.size() == 4 && controls.combos.size() == 2 && controls.radios.size() == 2 &&
+        controls.groups.size() == 2) {
+        struct Designed {
+            HWND control;
+            int left, top, width, height;  // 96 dpi, in the parent's client area; height 0: not checked
+        };
+        const Designed layout[] = {
+            {ButtonWithKey(controls, "(&O)"), 120, 328, 73, 25}, {ButtonWithKey(controls, "(&X)"), 200, 328, 73, 25},
+            {ButtonWithKey(controls, "(&I)"), 24, 328, 73, 25},  {controls.groups[0], 8, 8, 265, 129},
+            {controls.groups[1], 16, 200, 257, 121},            {controls.edits[0], 8, 40, 241, 20},
+            {controls.edits[1], 8, 85, 241, 20},                {controls.edits[2], 24, 85, 97, 20},
+            {controls.edits[3], 144, 85, 97, 20},               {controls.combos[0], 24, 168, 249, 0},
+            {controls.combos[1], 24, 37, 217, 0},               {controls.radios[0], 8, 16, 169, 17},
+            {controls.radios[1], 8, 64, 153, 17},
+        };
+        const auto scaledFrom = [](long shown, int designed) { return std::abs(shown - MulDiv(designed, 144, 96)) <= 1; };
+        bool scaled = true;
+        for (const Designed& designed : layout) {
+            RECT rect{};
+            if (designed.control) {
+                GetWindowRect(designed.control, &rect);
+                MapWindowPoints(nullptr, GetParent(designed.control), reinterpret_cast<POINT*>(&rect), 2);
+            }
+            const bool fits = designed.control && scaledFrom(rect.left, designed.left) && scaledFrom(rect.top, designed.top) &&
+                              scaledFrom(rect.right, designed.left + designed.width) &&
+                              (!designed.height || scaledFrom(rect.bottom, designed.top + designed.height));
+            if (!fits) {
+                std::printf("\"%s\" stands at %ld,%ld to %ld,%ld\n", TextOf(designed.control).c_str(), rect.left,
+                            rect.top, rect.right, rect.bottom);
+                scaled = false;
+            }
+        }
+        Check(scaled, "every control's place and size is the design's, half as large again");
+    } else {
+        Check(false, "four edit fields, two lists, two radio buttons and two group boxes");
+    }
+    Check(ChooseFromMenu(program, 'x'), "the menu's exit item is chosen by its access key X");
+    CheckWayOut(program, "the menu's exit item at 144 dpi");
 }
 
 }  // namespace
@@ -314,6 +538,12 @@ int main(int argc, char** argv) {
     const std::string mode = argv[3];
     if (mode == "session")
         Session(argv[1], argv[2]);
+    else if (mode == "keys")
+        Keys(argv[1], argv[2]);
+    else if (mode == "close")
+        Close(argv[1], argv[2]);
+    else if (mode == "dpi")
+        Dpi(argv[1], argv[2]);
     else
         Companion(argv[1], argv[2]);
     std::printf("%s\n", failures ? "zarbel_driver: FAILED" : "zarbel_driver: passed");

@@ -37,7 +37,11 @@ TEST_F(MainFormTest, IconRecordIsFilledOnceAndRemovedWithTheWindow) {
         [&](vcl::DWORD message, const vcl::NOTIFYICONDATA& data) { calls.emplace_back(message, data); });
     auto* form = new TfrmCreatefromClipBoard(vcl::Application);
     const vcl::NOTIFYICONDATA record = form->IconData;
+#ifdef _WIN64
+    EXPECT_EQ(record.cbSize, 104u);  // the first version's record with 64-bit handles
+#else
     EXPECT_EQ(record.cbSize, 88u);
+#endif
     EXPECT_EQ(record.hWnd, form->Handle());
     EXPECT_EQ(record.uID, 1u);
     EXPECT_EQ(record.uFlags, 7u);

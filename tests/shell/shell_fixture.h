@@ -3,12 +3,12 @@
 // built in it, with message boxes recorded and a notification area present.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "shell/main_form.h"
@@ -34,9 +34,10 @@ inline const std::string kHeader = "QuelmarDat20\r\n0\r\n";
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zarbel-shell-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        // A name of its own among the system's temporary folders.
+        std::random_device random;
+        do folder_ = fs::temp_directory_path() / ("zarbel-shell-" + std::to_string(random()));
+        while (!fs::create_directory(folder_));
         previous_ = fs::current_path();
         fs::current_path(folder_);
         vcl::testing::SetNotifyAreaOverride(true);

@@ -89,6 +89,9 @@ TEST(NotifyIcon, ClicksReachTheWindowAsItsCallbackMessage) {
 }
 
 TEST(NotifyIcon, MenuIsAttachedOnlyWhereTheHostOpensNothingElse) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' notification area never opens a menu of its own: every click reaches the window";
+#endif
     auto* form = new IconForm;
     FormHolder holder(form);
     auto* menu = new TPopupMenu(form);
@@ -118,7 +121,11 @@ TEST(NotifyIcon, AvailabilityCanBeForcedForTests) {
     testing::SetNotifyAreaOverride(false);
     EXPECT_FALSE(NotifyAreaAvailable());
     testing::SetNotifyAreaOverride(std::nullopt);
+#ifdef _WIN32
+    EXPECT_TRUE(NotifyAreaAvailable());  // Windows always has one
+#else
     EXPECT_FALSE(NotifyAreaAvailable());  // the offscreen platform has none
+#endif
 }
 
 }  // namespace

@@ -30,22 +30,52 @@ bool ClipboardHasText() {
     return IsClipboardFormatAvailable(CF_TEXT) != FALSE;
 }
 
-std::string ClipboardText() {
-    OpenClipboardScope open;
-    HANDLE data = GetClipboardData(CF_TEXT);
+namespace {
+
+// The text the clipboard's owner put: code page 932 bytes, or Unicode that
+// the system would turn into near characters where code page 932 has none.
+bool PutAsUnicode() {
+    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
+        if (format == CF_TEXT) return false;
+        if (format == CF_UNICODETEXT || format == CF_OEMTEXT) return true;
+    }
+    return false;
+}
+
+std::string RawText(UINT format) {
+    HANDLE data = GetClipboardData(format);
     if (!data) return {};
     const char* text = static_cast<const char*>(GlobalLock(data));
     if (!text) return {};
-    const SIZE_T size = GlobalSize(data);
-    std::string result(text, size);
+    std::string result(text, GlobalSize(data));
     GlobalUnlock(data);
     return result;
 }
 
-// CF_TEXT is what the system gives an ANSI program; the text up to its zero
-// byte, in UTF-8.
+// Up to the system's zero character.
+std::string UnicodeText() {
+    std::string raw = RawText(CF_UNICODETEXT);
+    std::wstring wide(raw.size() / sizeof(wchar_t), L'\0');
+    memcpy(wide.data(), raw.data(), wide.size() * sizeof(wchar_t));
+    const auto zero = wide.find(L'\0');
+    if (zero != std::wstring::npos) wide.resize(zero);
+    return win32::Utf8OfWide(wide);
+}
+
+}  // namespace
+
+std::string ClipboardText() {
+    OpenClipboardScope open;
+    if (PutAsUnicode()) return zarbel::system::Utf8ToCp932Lossy(UnicodeText());
+    return RawText(CF_TEXT);
+}
+
+// The text as other programs put it, in UTF-8, with what code page 932
+// lacks.
 std::string ClipboardTextUtf8() {
-    std::string text = ClipboardText();
+    OpenClipboardScope open;
+    if (PutAsUnicode()) return UnicodeText();
+    std::string text = RawText(CF_TEXT);
     const auto zero = text.find('\0');
     if (zero != std::string::npos) text.resize(zero);
     return zarbel::system::Cp932ToUtf8Lossy(text);

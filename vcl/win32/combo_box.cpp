@@ -67,6 +67,7 @@ void SetEditable(ControlImpl& combo, bool editable) {
     combo.systemProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(created, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(win32::ControlProcedure())));
     if (combo.font) SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(combo.font), TRUE);
+    win32::FitComboHeight(combo);
     for (const std::string& item : items) AddItem(combo, item);
     SetItemIndex(combo, selected);
     if (editable && selected < 0) SetText(combo, text);

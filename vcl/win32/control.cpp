@@ -1,10 +1,33 @@
 #include "vcl/win_types.h"  // <windows.h> before the other system headers
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "core/system/code_page.h"
 #include "vcl/native.h"
 #include "vcl/win32/control_impl.h"
+
+namespace vcl::win32 {
+
+// A drop-down list's closed box takes its height from the font; the
+// design's height holds, through the height of its selection field.
+void FitComboHeight(ControlImpl& impl) {
+    if (impl.kind != NativeKind::ComboBox || !impl.hwnd) return;
+    const int wanted = win32::Scaled(impl.control->Height());
+    // The box grows with the field as it was set; what the system reads back
+    // is measured otherwise, so each step starts from the height last set.
+    LRESULT field = SendMessageA(impl.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 3 && field > 0; ++attempt) {
+        RECT client;
+        GetClientRect(impl.hwnd, &client);
+        if (client.bottom == wanted || client.bottom <= 0 || field + wanted - client.bottom <= 0) return;
+        field += wanted - client.bottom;
+        SendMessageA(impl.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
+}
+
+}  // namespace vcl::win32
 
 namespace vcl::native {
 
@@ -28,6 +51,7 @@ void Place(ControlImpl& impl, const TRect& bounds) {
     }
     MoveWindow(impl.hwnd, rect.left, rect.top, rect.right - rect.left,
                NativeHeight(impl, rect.bottom - rect.top), TRUE);
+    win32::FitComboHeight(impl);
 }
 
 }  // namespace
@@ -35,6 +59,7 @@ void Place(ControlImpl& impl, const TRect& bounds) {
 void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool visible) {
     if (!impl.hwnd || impl.kind == NativeKind::Form) return;
     ::SetParent(impl.hwnd, parent && parent->hwnd ? parent->hwnd : win32::ParkingWindow());
+    if (parent && impl.control->ParentFont()) SetFont(impl, impl.control->Font());
     Place(impl, bounds);
     ShowWindow(impl.hwnd, visible && parent ? SW_SHOWNA : SW_HIDE);
 }
@@ -45,7 +70,15 @@ void SetBounds(ControlImpl& impl, const TRect& bounds) {
 
 TPoint ClientOrigin(const ControlImpl& impl) {
     POINT point{0, 0};
-    if (impl.hwnd) ClientToScreen(impl.hwnd, &point);
+    if (!impl.hwnd) return point;
+    // A control's bounds are its outer ones, an edit's sunken edge
+    // included: its origin is where they start.
+    if (impl.kind != NativeKind::Form) {
+        RECT frame;
+        GetWindowRect(impl.hwnd, &frame);
+        return TPoint{frame.left, frame.top};
+    }
+    ClientToScreen(impl.hwnd, &point);
     return point;
 }
 
@@ -75,6 +108,9 @@ TRect ShownBounds(const ControlImpl& impl) {
 
 std::string Text(const ControlImpl& impl) {
     if (!impl.hwnd) return {};
+    // The system would give a near character where code page 932 has none;
+    // the class library reads "?".
+    if (impl.unicode) return zarbel::system::Utf8ToCp932Lossy(TextUtf8(impl));
     const int length = GetWindowTextLengthA(impl.hwnd);
     std::string text(static_cast<size_t>(length) + 1, '\0');
     const int got = GetWindowTextA(impl.hwnd, text.data(), length + 1);
@@ -140,10 +176,22 @@ void SetFont(ControlImpl& impl, const TFont& font) {
     SendMessageA(impl.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
     if (impl.font) DeleteObject(impl.font);
     impl.font = created;
+    win32::FitComboHeight(impl);
+    // The system's windows do not inherit fonts: children that take their
+    // parent's get it here.
+    for (HWND child = GetWindow(impl.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (ControlImpl* inner = win32::ImplOf(child); inner && inner->control->ParentFont())
+            SetFont(*inner, font);
 }
 
 void DefaultHandler(ControlImpl& impl, TMessage& message) {
     if (!impl.hwnd) return;
+    // A Unicode window takes the program's ANSI message through the system,
+    // which converts what it carries.
+    if (impl.unicode) {
+        message.Result = SendMessageA(impl.hwnd, message.Msg, message.WParam, message.LParam);
+        return;
+    }
     message.Result = impl.systemProc
                          ? CallWindowProcA(impl.systemProc, impl.hwnd, message.Msg, message.WParam, message.LParam)
                          : DefWindowProcA(impl.hwnd, message.Msg, message.WParam, message.LParam);
@@ -165,7 +213,7 @@ bool CanFocus(const ControlImpl& impl) {
     return IsWindowVisible(impl.hwnd) || !IsWindowVisible(root) || root == win32::ParkingWindow();
 }
 
-void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<TWinControl*>& chain) {
+void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<TWinControl*>&) {
     for (TWinControl* control : controls) {
         HWND hwnd = control->Impl().hwnd;
         if (!hwnd) continue;
@@ -173,9 +221,15 @@ void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<
         style = control->Focusable() && control->TabStop() ? style | WS_TABSTOP : style & ~WS_TABSTOP;
         SetWindowLongPtrA(hwnd, GWL_STYLE, style);
     }
-    // The dialog keys follow the order of the windows among their siblings.
+    // The dialog keys follow the order of the windows among their siblings
+    // and go into a frame where it stands: every control, frames included,
+    // takes its place by its tab order. Siblings keep their order of
+    // creation where tab orders are equal.
+    std::vector<TWinControl*> ordered(controls);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
     std::vector<std::pair<HWND, HWND>> lastOfParent;
-    for (TWinControl* control : chain) {
+    for (TWinControl* control : ordered) {
         HWND hwnd = control->Impl().hwnd;
         if (!hwnd) continue;
         HWND parent = GetParent(hwnd);
@@ -183,6 +237,13 @@ void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<
         for (auto& entry : lastOfParent)
             if (entry.first == parent) after = entry.second;
         SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // The radio buttons that follow each other in one parent are a group,
+        // which the system's radio buttons and arrow keys keep to.
+        const ControlImpl* previous = after == HWND_TOP ? nullptr : win32::ImplOf(after);
+        const bool radio = control->Impl().kind == NativeKind::RadioButton;
+        const bool continues = radio && previous && previous->kind == NativeKind::RadioButton;
+        LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+        SetWindowLongPtrA(hwnd, GWL_STYLE, continues ? style & ~WS_GROUP : style | WS_GROUP);
         bool found = false;
         for (auto& entry : lastOfParent)
             if (entry.first == parent) entry.second = hwnd, found = true;

@@ -72,17 +72,20 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
         return 1;
     }
-    if (msg == WM_SETFOCUS && impl->kind == NativeKind::Edit) {
-        // The keyboard or the program: a mouse click places the caret after.
-        const LRESULT result = CallWindowProcA(impl->systemProc, hwnd, msg, wParam, lParam);
-        if (!(GetKeyState(VK_LBUTTON) & 0x8000)) SendMessageA(hwnd, EM_SETSEL, 0, -1);
+    if (msg == WM_LBUTTONDOWN && impl->kind == NativeKind::Edit) {
+        // The click gives the focus and then places the caret.
+        impl->focusingByMouse = true;
+        const LRESULT result = win32::CallSystem(*impl, msg, wParam, lParam);
+        if (win32::Alive(impl)) impl->focusingByMouse = false;
         return result;
     }
-    if (msg == WM_GETDLGCODE && impl->kind == NativeKind::Button) {
-        // A focused push button takes Enter itself, as on the system's dialogs.
-        return CallWindowProcA(impl->systemProc, hwnd, msg, wParam, lParam);
+    if (msg == WM_SETFOCUS && impl->kind == NativeKind::Edit) {
+        // The keyboard or the program selects the whole text.
+        const LRESULT result = win32::CallSystem(*impl, msg, wParam, lParam);
+        if (!impl->focusingByMouse) SendMessageA(hwnd, EM_SETSEL, 0, -1);
+        return result;
     }
-    return CallWindowProcA(impl->systemProc, hwnd, msg, wParam, lParam);
+    return win32::CallSystem(*impl, msg, wParam, lParam);
 }
 
 }  // namespace
@@ -92,12 +95,21 @@ ControlImpl::ControlImpl(TControl* owner, NativeKind k) : control(owner), kind(k
     const bool form = kind == NativeKind::Form;
     HWND parent = form ? win32::ApplicationHandle() : win32::ParkingWindow();
     HMENU id = form ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++));
-    hwnd = CreateWindowExA(nativeClass.exStyle, nativeClass.name, "", nativeClass.style, 0, 0, 0, 0, parent, id,
-                           GetModuleHandleA(nullptr), nullptr);
+    unicode = kind == NativeKind::Edit;
+    if (unicode)
+        hwnd = CreateWindowExW(nativeClass.exStyle, L"EDIT", L"", nativeClass.style, 0, 0, 0, 0, parent, id,
+                               GetModuleHandleA(nullptr), nullptr);
+    else
+        hwnd = CreateWindowExA(nativeClass.exStyle, nativeClass.name, "", nativeClass.style, 0, 0, 0, 0, parent, id,
+                               GetModuleHandleA(nullptr), nullptr);
     Live().insert(this);
     if (!hwnd) return;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    if (!form)
+    // Subclassed in the window's own character set, which it then keeps.
+    if (unicode)
+        systemProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
+    else if (!form)
         systemProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
     if (kind == NativeKind::Edit) SendMessageA(hwnd, EM_LIMITTEXT, 0, 0);
@@ -123,6 +135,11 @@ ControlImpl* ImplOf(HWND hwnd) {
     if (process != GetCurrentProcessId()) return nullptr;
     auto* impl = reinterpret_cast<ControlImpl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     return impl && Live().count(impl) && impl->hwnd == hwnd ? impl : nullptr;
+}
+
+LRESULT CallSystem(const ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return impl.unicode ? CallWindowProcW(impl.systemProc, impl.hwnd, msg, wParam, lParam)
+                        : CallWindowProcA(impl.systemProc, impl.hwnd, msg, wParam, lParam);
 }
 
 bool Alive(const ControlImpl* impl) {

@@ -21,6 +21,10 @@ public:
     NativeKind kind;
     HWND hwnd = nullptr;
     WNDPROC systemProc = nullptr;  // the standard class's, for subclassed controls
+    // An edit field is a Unicode window, so that it holds what the user
+    // types or pastes even where code page 932 has no form for it.
+    bool unicode = false;
+    bool focusingByMouse = false;
     HWND toolTip = nullptr;
     HFONT font = nullptr;
     bool minimisingByProgram = false;
@@ -52,6 +56,8 @@ bool HandleChildNotification(UINT msg, WPARAM wParam, LPARAM lParam);
 void RadioGroupChanged(HWND parent);
 // The procedure that subclasses the standard controls.
 WNDPROC ControlProcedure();
+// The standard class's procedure, called in the window's own character set.
+LRESULT CallSystem(const ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam);
 // Runs the call from the loop once the current message is done.
 void PostToLoop(std::function<void()> call);
 
@@ -66,6 +72,9 @@ std::string ToUtf8(const std::string& cp932);
 std::string FromUtf8(const std::string& utf8);
 std::wstring Wide(const std::string& utf8);
 std::string Utf8OfWide(const std::wstring& wide);
+
+// Gives a drop-down list's closed box the control's height.
+void FitComboHeight(ControlImpl& impl);
 
 // Pixels at 96 dpi to the screen's, and back.
 int Dpi();

@@ -5,17 +5,35 @@
 namespace vcl::native {
 
 namespace {
+
+std::wstring WideText(const ControlImpl& edit) {
+    if (!edit.hwnd) return {};
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit.hwnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(edit.hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The system counts characters; the class library counts bytes of the
+// text's code page 932 form.
 void Selection(const ControlImpl& edit, DWORD& start, DWORD& end) {
     start = end = 0;
-    if (edit.hwnd) SendMessageA(edit.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (!edit.hwnd) return;
+    SendMessageW(edit.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::wstring text = WideText(edit);
+    const auto bytes = [&text](DWORD characters) {
+        const std::wstring head = text.substr(0, characters);
+        return static_cast<DWORD>(zarbel::system::Utf8ToCp932Lossy(win32::Utf8OfWide(head)).size());
+    };
+    start = bytes(start);
+    end = bytes(end);
 }
+
 }  // namespace
 
 void SelectAll(ControlImpl& edit) {
     if (edit.hwnd) SendMessageA(edit.hwnd, EM_SETSEL, 0, -1);
 }
 
-// The system counts bytes of code page 932 text, as the class library does.
 int SelStart(const ControlImpl& edit) {
     DWORD start, end;
     Selection(edit, start, end);
@@ -36,12 +54,11 @@ std::string SelText(const ControlImpl& edit) {
     return text.substr(start, end - start);
 }
 
-// The control holds code page 932 text here, so its UTF-8 form is a
-// conversion that gives back the same bytes.
-std::string TextUtf8(const ControlImpl& edit) { return zarbel::system::Cp932ToUtf8Lossy(Text(edit)); }
+// The field holds Unicode text, so what code page 932 lacks stays itself.
+std::string TextUtf8(const ControlImpl& edit) { return win32::Utf8OfWide(WideText(edit)); }
 
 void SetTextUtf8(ControlImpl& edit, const std::string& utf8) {
-    SetText(edit, zarbel::system::Utf8ToCp932Lossy(utf8));
+    if (edit.hwnd) SetWindowTextW(edit.hwnd, win32::Wide(utf8).c_str());
 }
 
 }  // namespace vcl::native

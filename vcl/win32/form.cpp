@@ -67,6 +67,19 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (impl.minimisingByProgram) return DefWindowProcA(hwnd, msg, wParam, lParam);
             }
             break;
+        case WM_SHOWWINDOW:
+            // ShowWindow on the form's handle shows and hides the form as
+            // Show and Hide do, OnShow included.
+            if (lParam != 0) break;
+            if (wParam && !form->Visible()) {
+                form->TControl::SetVisible(true);
+                Guarded(form, [form] {
+                    if (form->OnShow) form->OnShow(form);
+                });
+            } else if (!wParam && form->Visible()) {
+                form->TControl::SetVisible(false);
+            }
+            break;
         case WM_CLOSE:
             // The title bar's close reaches the form as its system command.
             events::CloseRequested(form);
@@ -115,7 +128,8 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
         if (!form.shownOnce && !IsWindowVisible(application)) ShowWindow(application, SW_SHOWNOACTIVATE);
     }
     form.shownOnce = true;
-    ShowWindow(form.hwnd, SW_SHOW);
+    // Hidden while minimised, it comes back normal.
+    ShowWindow(form.hwnd, IsIconic(form.hwnd) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(form.hwnd);
 }
 

@@ -58,7 +58,9 @@ void Record(DWORD message, const NOTIFYICONDATAA& data) {
 }  // namespace
 
 BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData) {
-    if (!lpData) return FALSE;
+    // Only the first version's record is read here; an icon needs a window
+    // to report to.
+    if (!lpData || lpData->cbSize != NOTIFYICONDATAA_V1_SIZE || !IsWindow(lpData->hWnd)) return FALSE;
     // The first version's record is the start of every later one.
     const BOOL result = ::Shell_NotifyIconA(dwMessage, reinterpret_cast<::NOTIFYICONDATAA*>(lpData));
     // Kept also when the area is missing: a restarted Explorer gets it again.
@@ -104,8 +106,8 @@ bool ActOnNotifyIcon(HWND hWnd, UINT uID, IconAction action) {
     // Trigger, Context, DoubleClick, MiddleClick, in IconAction's order.
     constexpr UINT mouseMessages[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MBUTTONDOWN};
     const UINT mouse = mouseMessages[static_cast<int>(action)];
-    // As the notification area reports it: the callback message, posted.
-    PostMessageA(hWnd, icon->callbackMessage, uID, static_cast<LPARAM>(mouse));
+    // As the notification area reports it: the callback message.
+    SendMessageA(hWnd, icon->callbackMessage, uID, static_cast<LPARAM>(mouse));
     return true;
 }
 

@@ -85,18 +85,13 @@ bool MainIconFromResource() {
 void PressKey(TWinControl* control, WORD key, unsigned shift) {
     HWND hwnd = HwndOf(control);
     if (!hwnd) return;
+    // Only the key itself, as the keyboard gives it: the loop's translation
+    // makes its character, with Alt a system one.
     SetShiftState(shift);
-    if (shift & WithAlt) {
-        const LPARAM context = 1 << 29;
-        PostMessageA(hwnd, WM_SYSKEYDOWN, key, context);
-        PostMessageA(hwnd, WM_SYSCHAR, static_cast<WPARAM>(std::tolower(key)), context);
-        PostMessageA(hwnd, WM_SYSKEYUP, key, context | (1u << 31) | (1 << 30));
-    } else {
-        PostMessageA(hwnd, WM_KEYDOWN, key, 1);
-        if (key == VK_TAB || key == VK_ESCAPE || (key >= 'A' && key <= 'Z'))
-            PostMessageA(hwnd, WM_CHAR, key == VK_TAB || key == VK_ESCAPE ? key : std::tolower(key), 1);
-        PostMessageA(hwnd, WM_KEYUP, key, static_cast<LPARAM>((1u << 31) | (1 << 30) | 1));
-    }
+    const LPARAM context = (shift & WithAlt) ? 1 << 29 : 0;
+    const LPARAM released = static_cast<LPARAM>((1u << 31) | (1u << 30));
+    PostMessageA(hwnd, (shift & WithAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, context | 1);
+    PostMessageA(hwnd, (shift & WithAlt) ? WM_SYSKEYUP : WM_KEYUP, key, context | released | 1);
     Pump();
     SetShiftState(NoShift);
 }

@@ -144,8 +144,9 @@ void Release() {
 }
 
 void QueueCall(ControlImpl& context, std::function<void()> call) {
-    if (!context.widget) return;
-    QMetaObject::invokeMethod(context.widget.data(), std::move(call), Qt::QueuedConnection);
+    QWidget* widget = context.Widget();
+    if (!widget) return;
+    QMetaObject::invokeMethod(widget, std::move(call), Qt::QueuedConnection);
 }
 
 }  // namespace vcl::native

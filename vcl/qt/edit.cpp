@@ -33,9 +33,29 @@ protected:
     }
 };
 
+// Past this many characters the field is drawn without text shaping and
+// kerning: the line edit shapes its whole text at each setText and again at
+// each paint, a cursor blink included, which costs a second or more a
+// megabyte. Unshaped, Latin and Japanese look the same but for kerning, and
+// no one reads that far along one line anyway.
+constexpr qsizetype LongText = 4096;
+
 }  // namespace
 
 namespace qt {
+void SetEditText(QLineEdit* edit, const QString& text) {
+    const bool unshaped = text.size() > LongText;
+    if (unshaped != ((edit->font().styleStrategy() & QFont::PreferNoShaping) != 0)) {
+        // Before the text: a font change lays out what the field holds.
+        edit->clear();
+        QFont font = edit->font();
+        font.setStyleStrategy(unshaped ? QFont::PreferNoShaping : QFont::PreferDefault);
+        font.setKerning(!unshaped);
+        edit->setFont(font);
+    }
+    edit->setText(text);
+}
+
 QWidget* NewEditWidget() {
     auto* widget = new EditWidget;
     widget->setMaxLength(std::numeric_limits<int>::max());
@@ -71,7 +91,9 @@ std::string TextUtf8(const ControlImpl& edit) {
 }
 
 void SetTextUtf8(ControlImpl& edit, const std::string& utf8) {
-    if (auto* widget = qt::WidgetAs<QLineEdit>(edit)) widget->setText(QString::fromStdString(utf8));
+    edit.Apply([text = QString::fromStdString(utf8)](QWidget* widget) {
+        qt::SetEditText(static_cast<QLineEdit*>(widget), text);
+    });
 }
 
 }  // namespace native

@@ -20,7 +20,7 @@ QString WidgetText(const QWidget* widget) {
 
 void SetWidgetText(QWidget* widget, const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setText(text);
+        SetEditText(edit, text);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         if (combo->isEditable()) combo->setEditText(text);
         else combo->setCurrentIndex(combo->findText(text));

@@ -58,7 +58,7 @@ std::string SelText(const ControlImpl& edit) {
 
 std::string TextUtf8(const ControlImpl& edit) {
     const auto* widget = qt::WidgetAs<qt::LineField>(edit);
-    return widget ? widget->text().toStdString() : std::string();
+    return widget ? qt::ToUtf8(widget->text()) : std::string();
 }
 
 void SetTextUtf8(ControlImpl& edit, const std::string& utf8) {

@@ -39,13 +39,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Editing keys are taken before the window's shortcuts.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // Press, drag and double-click select; the middle button pastes the
+    // X11 selection; the right one opens the standard menu.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The cursor blinks while focused; the shown stretch follows the font
+    // and the size.
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

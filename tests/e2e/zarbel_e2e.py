@@ -339,8 +339,8 @@ class Desktop:
         self.clipboard_owner.stdin.close()
         self.wait_for("xclip to own the clipboard", lambda: self.clipboard() == text)
 
-    def clipboard(self):
-        result = self.run("xclip", "-selection", "clipboard", "-o", check_status=False)
+    def clipboard(self, selection="clipboard"):
+        result = self.run("xclip", "-selection", selection, "-o", check_status=False)
         return result.stdout.decode(errors="replace") if result.returncode == 0 else None
 
     def copy_focused_field(self, previous):
@@ -630,6 +630,10 @@ def scenario_large_clipboard(desktop, program):
     desktop.key("Tab")  # to the URL, all of it selected
     url = desktop.copy_focused_field(text)
     check(url == text.replace("\n", " "), f"the URL field holds the whole clipboard ({len(url or '')} of {len(text)})")
+    # What the user selects is the X11 selection, for a middle click.
+    desktop.key("shift+Left")
+    primary = desktop.wait_for("the X11 selection", lambda: desktop.clipboard("primary") or None)
+    check(primary == text.replace("\n", " ")[:-1], f"the selection is the X11 selection ({len(primary)} characters)")
     desktop.key("alt+x")
     await_exit(desktop, process, icon)
 

@@ -263,6 +263,11 @@ void LineField::Copy() const {
     if (hasSelectedText()) QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Clipboard);
 }
 
+void LineField::ShareSelection() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelectedText() && clipboard->supportsSelection()) clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
 void LineField::Cut() {
     Copy();
     DeleteSelection();
@@ -398,6 +403,7 @@ void LineField::keyPressEvent(QKeyEvent* event) {
         }
         insert(typed);
     }
+    if (event == QKeySequence::SelectAll || event->modifiers() & Qt::ShiftModifier) ShareSelection();
     event->accept();
 }
 
@@ -463,6 +469,10 @@ void LineField::mouseDoubleClickEvent(QMouseEvent* event) {
     const int end = NextWord(position);
     MoveTo(PreviousWord(std::min(end, position + 1)), false);
     MoveTo(end, true);
+}
+
+void LineField::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) ShareSelection();
 }
 
 void LineField::contextMenuEvent(QContextMenuEvent* event) {

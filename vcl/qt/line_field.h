@@ -48,6 +48,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The cursor blinks while focused; the shown stretch follows the font
     // and the size.
@@ -79,6 +80,8 @@ private:
     void Replace(int from, int to, const QString& with, bool undoable = true);
     void DeleteSelection();
     void Copy() const;
+    // What the user selected, as the X11 selection for a middle click.
+    void ShareSelection() const;
     void Cut();
     void Paste();
     void Undo();

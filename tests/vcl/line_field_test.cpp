@@ -3,6 +3,7 @@
 // still edits the whole text as a line edit would.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -101,6 +102,19 @@ TEST(LineField, TheInputMethodsTextCountsOnlyOnceCommitted) {
     QApplication::sendEvent(&f.field, &committed);
     EXPECT_EQ(f.field.text(), QStringLiteral("a日本b"));
     EXPECT_EQ(f.field.cursorPosition(), 3);
+}
+
+TEST(LineField, AssistiveTechnologySeesAnEditableTextItCanChange) {
+    Field f(QStringLiteral("abc"));
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&f.field);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->role(), QAccessible::EditableText);
+    EXPECT_EQ(shown->text(QAccessible::Value), QStringLiteral("abc"));
+    ASSERT_NE(shown->textInterface(), nullptr);
+    EXPECT_EQ(shown->textInterface()->characterCount(), 3);
+    ASSERT_NE(shown->editableTextInterface(), nullptr);
+    shown->editableTextInterface()->replaceText(1, 2, QStringLiteral("日本"));
+    EXPECT_EQ(f.field.text(), QStringLiteral("a日本c"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vcl/qt/line_field.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -43,6 +44,7 @@ bool IsLowSurrogate(const QString& text, int position) {
 }  // namespace
 
 LineField::LineField(QWidget* parent) : QWidget(parent) {
+    InstallLineFieldAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression);
@@ -233,6 +235,10 @@ int LineField::PreviousWord(int position) const {
 void LineField::MoveTo(int position, bool select) {
     cursor_ = std::clamp(position, 0, static_cast<int>(text_.size()));
     if (!select) anchor_ = cursor_;
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, cursor_);
+        QAccessible::updateAccessibility(&moved);
+    }
     if (!preedit_.isEmpty()) Invalidate();
     KeepCursorInView();
     RestartBlink();
@@ -244,6 +250,10 @@ void LineField::Replace(int from, int to, const QString& with, bool undoable) {
     if (change.removed.isEmpty() && with.isEmpty()) return;
     text_.replace(from, to - from, with);
     cursor_ = anchor_ = from + static_cast<int>(with.size());
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent update(this, from, change.removed, with);
+        QAccessible::updateAccessibility(&update);
+    }
     if (undoable) {
         history_.resize(done_);
         history_.push_back(std::move(change));

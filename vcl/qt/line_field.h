@@ -14,6 +14,9 @@
 
 namespace vcl::qt {
 
+// Makes assistive technology see each field as an editable text; once.
+void InstallLineFieldAccessibility();
+
 class LineField : public QWidget {
 public:
     explicit LineField(QWidget* parent = nullptr);

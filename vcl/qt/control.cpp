@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "vcl/form.h"
-
 #include "vcl/native.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/qt_text.h"
@@ -50,7 +49,7 @@ void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool
 void SetBounds(ControlImpl& impl, const TRect& bounds) {
     impl.Apply([bounds](QWidget* widget) {
         if (widget->isWindow())
-        widget->move(qt::Scaled(bounds.Left), qt::Scaled(bounds.Top));
+            widget->move(qt::Scaled(bounds.Left), qt::Scaled(bounds.Top));
         else
             widget->setGeometry(Scaled(bounds));
     });

@@ -66,8 +66,8 @@ void ControlImpl::Make() const {
         auto& siblings = pendingParent_->lazyChildren_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    // Changes may queue further changes (a radio button's toggle moves the
-    // tab stop): they now apply at once.
+    // Made is set first: a change that a replayed one brings about applies
+    // at once, after those before it.
     const auto changes = std::move(changes_);
     changes_.clear();
     for (const auto& change : changes) change(w);

@@ -67,7 +67,7 @@ void ControlImpl::Make() const {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     // Made is set first: a change that a replayed one brings about applies
-    // at once, after those before it.
+    // at once, before the rest are replayed.
     const auto changes = std::move(changes_);
     changes_.clear();
     for (const auto& change : changes) change(w);

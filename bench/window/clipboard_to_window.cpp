@@ -41,6 +41,8 @@ int main() {
     vcl::Application->ProcessMessages();  // the first paint
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
-    std::printf("%.3f %ld %zu\n", took.count(), PeakKiB(), frmCreatefromClipBoard->Edit2->Utf8Text().size());
+    // The peak first: reading the field back costs a copy of its own.
+    const long peak = PeakKiB();
+    std::printf("%.3f %ld %zu\n", took.count(), peak, frmCreatefromClipBoard->Edit2->Utf8Text().size());
     return 0;
 }

@@ -27,6 +27,10 @@ the fields show it, the break as one blank; one with characters without a
 code page 932 form reaches the fields as copied, and the add is refused with
 a message box, writing nothing.
 
+Scenario "large-clipboard": a clipboard of a few megabytes of Japanese and
+ASCII lines reaches the URL field whole, the breaks as blanks, and the
+window still answers Alt+X.
+
 Scenario "late-tray": started before the tray host, the program waits for
 one and docks without showing its window; with none for longer, it shows
 the window, and its icon still docks when a host comes.
@@ -364,8 +368,8 @@ class Desktop:
         self.clipboard_owner.stdin.close()
         self.wait_for("xclip to own the clipboard", lambda: self.clipboard() == text)
 
-    def clipboard(self):
-        result = self.run("xclip", "-selection", "clipboard", "-o", check_status=False)
+    def clipboard(self, selection="clipboard"):
+        result = self.run("xclip", "-selection", selection, "-o", check_status=False)
         return result.stdout.decode(errors="replace") if result.returncode == 0 else None
 
     def copy_focused_field(self, previous):
@@ -583,19 +587,31 @@ def scenario_shown(desktop, program):
     check((folder / "zarbel.dat").read_bytes() == HEADER, "zarbel.dat is unchanged")
 
 
-def scenario_clipboard_text(desktop, program):
-    print("# scenario: a clipboard with a line break, then one without a code page 932 form", flush=True)
-    folder = working_folder(desktop.scratch, "clipboard-text")
-    process = start_program(desktop, program, folder, [], "clipboard-text")
+def start_docked(desktop, program, name, folder=None):
+    """The program started hidden in a working folder: its process and docked icon."""
+    process = start_program(desktop, program, folder or working_folder(desktop.scratch, name), [], name)
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
     time.sleep(0.5)  # the host settles the icon after docking it
+    return process, icon
 
-    # The line break reaches the fields as a blank, and the entry is written
-    # as the fields show it.
-    desktop.set_clipboard("Example page\nhttp://b.example/")
+
+def show_with_clipboard(desktop, icon, text):
+    """The clipboard set to text, then the icon's left button: the window, once focused."""
+    desktop.set_clipboard(text)
     desktop.press_on(icon, 1)
     window = desktop.wait_for("the main window", desktop.main_window)
     desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    return window
+
+
+def scenario_clipboard_text(desktop, program):
+    print("# scenario: a clipboard with a line break, then one without a code page 932 form", flush=True)
+    folder = working_folder(desktop.scratch, "clipboard-text")
+    process, icon = start_docked(desktop, program, "clipboard-text", folder)
+
+    # The line break reaches the fields as a blank, and the entry is written
+    # as the fields show it.
+    show_with_clipboard(desktop, icon, "Example page\nhttp://b.example/")
     desktop.key("Return")
     desktop.wait_for("the window to hide", lambda: not desktop.shown_top_levels(process.pid))
     entry = HEADER + b"\r\n".join(
@@ -631,6 +647,22 @@ def scenario_clipboard_text(desktop, program):
     desktop.press_on(icon, 3)
     desktop.wait_for("the icon's menu", lambda: len(desktop.shown_top_levels(process.pid)) > 1)
     desktop.menu_key("x", lambda: process.poll() is not None)
+    await_exit(desktop, process, icon)
+
+
+def scenario_large_clipboard(desktop, program):
+    print("# scenario: a clipboard of megabytes", flush=True)
+    process, icon = start_docked(desktop, program, "large-clipboard")
+    text = "サイト名 example\u3000日本語のページ 12345\n" * 80000 + "http://big.example/"
+    show_with_clipboard(desktop, icon, text)
+    desktop.key("Tab")  # to the URL, all of it selected
+    url = desktop.copy_focused_field(text)
+    check(url == text.replace("\n", " "), f"the URL field holds the whole clipboard ({len(url or '')} of {len(text)})")
+    # What the user selects is the X11 selection, for a middle click.
+    desktop.key("shift+Left")
+    primary = desktop.wait_for("the X11 selection", lambda: desktop.clipboard("primary") or None)
+    check(primary == text.replace("\n", " ")[:-1], f"the selection is the X11 selection ({len(primary)} characters)")
+    desktop.key("alt+x")
     await_exit(desktop, process, icon)
 
 
@@ -740,7 +772,7 @@ def main():
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
     parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion", "clipboard-text",
-                                               "minimise", "late-tray"], action="append")
+                                               "minimise", "late-tray", "large-clipboard"], action="append")
     parser.add_argument("--desktop", choices=["bare", "openbox"], action="append")
     options = parser.parse_args()
     program = options.program.resolve()
@@ -756,7 +788,8 @@ def main():
 
     scenarios = {"tray": scenario_tray, "shown": scenario_shown, "odd-name": scenario_odd_name,
                  "companion": scenario_companion, "clipboard-text": scenario_clipboard_text,
-                 "minimise": scenario_minimise, "late-tray": scenario_late_tray}
+                 "minimise": scenario_minimise, "late-tray": scenario_late_tray,
+                 "large-clipboard": scenario_large_clipboard}
     # Minimising is the window manager's: on a bare server nothing minimises.
     wm_only = {"minimise"}
     chosen = options.scenario or list(scenarios)

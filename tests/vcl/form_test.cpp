@@ -16,6 +16,51 @@ TEST(Form, OnShowRunsOnlyFromHiddenToShownWhileStillInvisible) {
     EXPECT_EQ(visibleDuringShow, (std::vector<bool>{false, false}));
 }
 
+// The controls of a hidden form get their widgets at its first showing:
+// nothing set before may be lost on the way, nor asked for in vain.
+TEST(Form, WhatIsSetWhileHiddenArrivesWhenFirstShown) {
+    FormHolder form(NewForm());
+    auto* box = new TGroupBox(form.form);
+    box->SetParent(form.form);
+    box->SetBounds(0, 0, 200, 80);
+    auto* one = new TRadioButton(form.form);
+    auto* two = new TRadioButton(form.form);
+    one->SetParent(box);
+    two->SetParent(box);
+    auto* list = new TComboBox(form.form);
+    list->SetParent(form.form);
+    list->SetBounds(8, 90, 100, 20);
+    list->SetStyle(TComboBoxStyle::csDropDownList);
+    list->Items()->Assign({"a.dat", "b.dat"});
+    list->SetItemIndex(1);
+    auto* field = new TEdit(form.form);
+    field->SetParent(form.form);
+    field->SetBounds(8, 120, 100, 20);
+    field->SetTabOrder(1);
+    field->SetText("typed");
+    field->SetEnabled(false);
+    one->SetChecked(true);
+    two->SetChecked(true);  // unchecks the other, as Qt would
+    EXPECT_FALSE(one->Checked());
+    EXPECT_EQ(form->TabChain(), (std::vector<TWinControl*>{two, list, field}));
+    EXPECT_EQ(list->Items()->Count(), 2);
+    EXPECT_EQ(list->ItemIndex(), 1);
+
+    ASSERT_TRUE(ShowActive(form.form));
+    EXPECT_TRUE(field->Showing());
+    EXPECT_EQ(field->Text(), "typed");
+    EXPECT_FALSE(field->CanFocus());
+    EXPECT_EQ(list->Text(), "b.dat");
+    EXPECT_FALSE(testing::AcceptsTyping(list));
+    EXPECT_TRUE(two->Checked());
+    one->SetChecked(true);
+    EXPECT_FALSE(two->Checked());
+    EXPECT_EQ(form->TabChain(), (std::vector<TWinControl*>{one, list, field}));
+    one->SetFocus();
+    testing::PressKey(one, VK_TAB);
+    EXPECT_TRUE(list->Focused());
+}
+
 TEST(Form, AFailingOnShowIsShownAndTheWindowAppearsAllTheSame) {
     MessageBoxRecorder boxes;
     FormHolder form(NewForm());

@@ -15,6 +15,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -80,11 +83,23 @@ void LoadQtTranslations() {
         delete translator;
 }
 
+// A clipboard of megabytes passes through a few copies of its size. After
+// the first such block is freed glibc raises its threshold for mapping
+// blocks of their own and keeps the later ones in the heap, which it seldom
+// gives back: the window held a third more than it used. With the threshold
+// fixed, each large block goes back to the system once freed.
+void KeepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 }  // namespace
 
 void Initialize() {
     static ProgramArguments arguments;
     if (!QApplication::instance()) {
+        KeepLargeBlocksMapped();
         EndUnlessDisplayReachable();
         new QApplication(arguments.count, arguments.pointers.data());
         LoadQtTranslations();
@@ -144,8 +159,9 @@ void Release() {
 }
 
 void QueueCall(ControlImpl& context, std::function<void()> call) {
-    if (!context.widget) return;
-    QMetaObject::invokeMethod(context.widget.data(), std::move(call), Qt::QueuedConnection);
+    QWidget* widget = context.Widget();
+    if (!widget) return;
+    QMetaObject::invokeMethod(widget, std::move(call), Qt::QueuedConnection);
 }
 
 }  // namespace vcl::native

@@ -18,7 +18,7 @@ QWidget* NewButtonWidget(TControl* button) {
 
 namespace native {
 void SetDefault(ControlImpl& button, bool isDefault) {
-    if (auto* widget = qt::WidgetAs<QPushButton>(button)) widget->setDefault(isDefault);
+    button.Apply([isDefault](QWidget* widget) { static_cast<QPushButton*>(widget)->setDefault(isDefault); });
 }
 }  // namespace native
 

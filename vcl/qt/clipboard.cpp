@@ -17,7 +17,7 @@ std::string ClipboardText() {
 }
 
 std::string ClipboardTextUtf8() {
-    return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString();
+    return qt::ToUtf8(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
 }
 
 void SetClipboardText(const std::string& text) {

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 
+#include "vcl/form.h"
 #include "vcl/native.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/qt_text.h"
@@ -28,28 +30,34 @@ TRect FromQt(const QRect& rect) {
 }  // namespace
 
 void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool visible) {
-    QWidget* widget = impl.widget;
-    if (!widget) return;
-    QWidget* parentWidget = parent ? parent->widget.data() : nullptr;
-    if (parentWidget || !widget->isWindow()) {
+    if (impl.kind == NativeKind::Form && !parent) return;
+    const auto place = [bounds, visible](QWidget* widget, ControlImpl* into) {
+        QWidget* parentWidget = into ? into->Widget() : nullptr;
         widget->setParent(parentWidget);
         widget->setGeometry(Scaled(bounds));
         widget->setVisible(visible && parentWidget);
+    };
+    if (impl.Made()) {
+        if (QWidget* widget = impl.Widget()) place(widget, parent);
+        return;
     }
+    // The parent as it is when the widget is made: it may go before.
+    impl.SetPendingParent(parent);
+    impl.Apply([&impl, place](QWidget* widget) { place(widget, impl.PendingParent()); });
 }
 
 void SetBounds(ControlImpl& impl, const TRect& bounds) {
-    QWidget* widget = impl.widget;
-    if (!widget) return;
-    if (widget->isWindow())
-        widget->move(qt::Scaled(bounds.Left), qt::Scaled(bounds.Top));
-    else
-        widget->setGeometry(Scaled(bounds));
+    impl.Apply([bounds](QWidget* widget) {
+        if (widget->isWindow())
+            widget->move(qt::Scaled(bounds.Left), qt::Scaled(bounds.Top));
+        else
+            widget->setGeometry(Scaled(bounds));
+    });
 }
 
 TPoint ClientOrigin(const ControlImpl& impl) {
     TPoint point;
-    if (QWidget* widget = impl.widget) {
+    if (QWidget* widget = impl.Widget()) {
         const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
         point.x = origin.x();
         point.y = origin.y();
@@ -58,37 +66,47 @@ TPoint ClientOrigin(const ControlImpl& impl) {
 }
 
 TRect ShownBounds(const ControlImpl& impl) {
-    return impl.widget ? FromQt(impl.widget->geometry()) : TRect{};
+    const QWidget* widget = impl.Widget();
+    return widget ? FromQt(widget->geometry()) : TRect{};
 }
 
 std::string Text(const ControlImpl& impl) {
-    return impl.widget ? qt::FromQt(qt::WidgetText(impl.widget)) : std::string();
+    const QWidget* widget = impl.Widget();
+    return widget ? qt::FromQt(qt::WidgetText(widget)) : std::string();
 }
 
 void SetText(ControlImpl& impl, const std::string& text) {
-    if (impl.widget) qt::SetWidgetText(impl.widget, qt::ToQt(text));
+    impl.Apply([shown = qt::ToQt(text)](QWidget* widget) { qt::SetWidgetText(widget, shown); });
 }
 
 void SetVisible(ControlImpl& impl, bool visible) {
-    if (QWidget* widget = impl.widget)
+    impl.Apply([visible](QWidget* widget) {
         if (!widget->isWindow()) widget->setVisible(visible);
+    });
 }
 
 bool Showing(const ControlImpl& impl) {
-    return impl.widget && impl.widget->isVisible();
+    // A control whose widget is not made yet has never been shown.
+    if (!impl.Made()) return false;
+    const QWidget* widget = impl.Widget();
+    return widget && widget->isVisible();
 }
 
 void SetEnabled(ControlImpl& impl, bool enabled) {
-    if (impl.widget) impl.widget->setEnabled(enabled);
+    impl.Apply([enabled](QWidget* widget) { widget->setEnabled(enabled); });
 }
 
 void SetToolTip(ControlImpl& impl, const std::string& tip) {
-    if (impl.widget) impl.widget->setToolTip(qt::ToQt(tip));
+    impl.Apply([shown = qt::ToQt(tip)](QWidget* widget) { widget->setToolTip(shown); });
 }
 
+static void ApplyFont(QWidget* widget, const TFont& font);
+
 void SetFont(ControlImpl& impl, const TFont& font) {
-    QWidget* widget = impl.widget;
-    if (!widget) return;
+    impl.Apply([font](QWidget* widget) { ApplyFont(widget, font); });
+}
+
+static void ApplyFont(QWidget* widget, const TFont& font) {
     widget->setFont(QtFont(font));
     QPalette palette = widget->palette();
     if (font.Color == clWindowText) {
@@ -108,28 +126,40 @@ void DefaultHandler(ControlImpl&, TMessage&) {
 }
 
 void SetFocus(ControlImpl& impl) {
-    if (impl.widget) impl.widget->setFocus(Qt::OtherFocusReason);
+    if (QWidget* widget = impl.Widget()) widget->setFocus(Qt::OtherFocusReason);
 }
 
 bool Focused(const ControlImpl& impl) {
-    return impl.widget && impl.widget->hasFocus();
+    if (!impl.Made()) return false;
+    const QWidget* widget = impl.Widget();
+    return widget && widget->hasFocus();
 }
 
 bool CanFocus(const ControlImpl& impl) {
-    const QWidget* widget = impl.widget;
+    if (!impl.Made()) return impl.control->Enabled();  // its window is still hidden
+    const QWidget* widget = impl.Widget();
     return widget && widget->isEnabled() && (widget->isVisible() || !widget->window()->isVisible());
 }
 
 void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<TWinControl*>& chain) {
     // Tab visits only tab stops; a click still focuses what can take it.
-    for (TWinControl* control : controls)
-        if (QWidget* widget = control->Impl().widget)
-            widget->setFocusPolicy(!control->Focusable() ? Qt::NoFocus
-                                   : control->TabStop()  ? Qt::StrongFocus
-                                                         : Qt::ClickFocus);
+    for (TWinControl* control : controls) {
+        const Qt::FocusPolicy policy = !control->Focusable() ? Qt::NoFocus
+                                       : control->TabStop()  ? Qt::StrongFocus
+                                                             : Qt::ClickFocus;
+        control->Impl().Apply([policy](QWidget* widget) { widget->setFocusPolicy(policy); });
+    }
+    const bool allMade = std::all_of(chain.begin(), chain.end(), [](TWinControl* c) { return c->Impl().Made(); });
+    if (!allMade) {
+        // Ordered once the form's controls are made.
+        if (TForm* form = chain.front()->ParentForm()) form->Impl().pending.tabChain = chain;
+        return;
+    }
+    if (!chain.empty())
+        if (TForm* form = chain.front()->ParentForm()) form->Impl().pending.tabChain.clear();
     for (std::size_t i = 1; i < chain.size(); ++i) {
-        QWidget* first = chain[i - 1]->Impl().widget;
-        QWidget* second = chain[i]->Impl().widget;
+        QWidget* first = chain[i - 1]->Impl().Widget();
+        QWidget* second = chain[i]->Impl().Widget();
         if (first && second) QWidget::setTabOrder(first, second);
     }
 }

@@ -1,25 +1,18 @@
 #include <QFocusEvent>
-#include <QLineEdit>
-#include <limits>
 
 #include "vcl/native.h"
 #include "vcl/qt/control_impl.h"
+#include "vcl/qt/line_field.h"
 #include "vcl/qt/qt_text.h"
 
 namespace vcl {
 
 namespace {
 
-// QLineEdit::selectAll lays the whole text out once more, which a text of
-// megabytes feels; a selection set from its start to its end does not.
-void SelectWhole(QLineEdit* edit) {
-    edit->setSelection(0, static_cast<int>(edit->text().size()));
-}
-
-class EditWidget : public QLineEdit {
+class EditWidget : public qt::LineField {
 protected:
     void focusInEvent(QFocusEvent* event) override {
-        QLineEdit::focusInEvent(event);
+        LineField::focusInEvent(event);
         // By the keyboard or from the program: the whole text is selected.
         // A mouse click places the cursor; a window coming back to the
         // front keeps what was selected.
@@ -27,7 +20,7 @@ protected:
             case Qt::TabFocusReason:
             case Qt::BacktabFocusReason:
             case Qt::ShortcutFocusReason:
-            case Qt::OtherFocusReason: SelectWhole(this); break;
+            case Qt::OtherFocusReason: selectAll(); break;
             default: break;
         }
     }
@@ -37,41 +30,41 @@ protected:
 
 namespace qt {
 QWidget* NewEditWidget() {
-    auto* widget = new EditWidget;
-    widget->setMaxLength(std::numeric_limits<int>::max());
-    return widget;
+    return new EditWidget;
 }
 }  // namespace qt
 
 namespace native {
 
 void SelectAll(ControlImpl& edit) {
-    if (auto* widget = qt::WidgetAs<QLineEdit>(edit)) SelectWhole(widget);
+    if (auto* widget = qt::WidgetAs<qt::LineField>(edit)) widget->selectAll();
 }
 
 int SelStart(const ControlImpl& edit) {
-    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
+    const auto* widget = qt::WidgetAs<qt::LineField>(edit);
     if (!widget) return 0;
     return widget->hasSelectedText() ? widget->selectionStart() : widget->cursorPosition();
 }
 
 int SelLength(const ControlImpl& edit) {
-    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
+    const auto* widget = qt::WidgetAs<qt::LineField>(edit);
     return widget ? static_cast<int>(widget->selectedText().size()) : 0;
 }
 
 std::string SelText(const ControlImpl& edit) {
-    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
+    const auto* widget = qt::WidgetAs<qt::LineField>(edit);
     return widget ? qt::FromQt(widget->selectedText()) : std::string();
 }
 
 std::string TextUtf8(const ControlImpl& edit) {
-    const auto* widget = qt::WidgetAs<QLineEdit>(edit);
-    return widget ? widget->text().toStdString() : std::string();
+    const auto* widget = qt::WidgetAs<qt::LineField>(edit);
+    return widget ? qt::ToUtf8(widget->text()) : std::string();
 }
 
 void SetTextUtf8(ControlImpl& edit, const std::string& utf8) {
-    if (auto* widget = qt::WidgetAs<QLineEdit>(edit)) widget->setText(QString::fromStdString(utf8));
+    edit.Apply([text = QString::fromStdString(utf8)](QWidget* widget) {
+        static_cast<qt::LineField*>(widget)->setText(text);
+    });
 }
 
 }  // namespace native

@@ -84,6 +84,7 @@ void SetBorderIcons(ControlImpl& form, unsigned icons) {
 }
 
 void ShowForm(ControlImpl& form, const std::string& taskbarText) {
+    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->setWindowIconText(qt::ToQt(taskbarText));
@@ -95,6 +96,7 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
 }
 
 void BringToFront(ControlImpl& form) {
+    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     if (widget->isMinimized()) widget->showNormal();
@@ -137,6 +139,7 @@ bool Minimized(const ControlImpl& form) {
 }
 
 void MinimizeForm(ControlImpl& form) {
+    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget || widget->isMinimized()) return;
     widget->minimisingByProgram = true;
@@ -145,6 +148,7 @@ void MinimizeForm(ControlImpl& form) {
 }
 
 void RestoreForm(ControlImpl& form) {
+    form.MakeChildren();
     if (auto* widget = qt::WidgetAs<qt::FormWidget>(form)) widget->showNormal();
 }
 

@@ -4,12 +4,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
+
+#include "vcl/qt/line_field.h"
 
 namespace vcl::qt {
 
 QString WidgetText(const QWidget* widget) {
-    if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+    if (auto* field = dynamic_cast<const LineField*>(widget)) return field->text();
     if (auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->currentText();
     if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
     if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
@@ -19,8 +20,8 @@ QString WidgetText(const QWidget* widget) {
 }
 
 void SetWidgetText(QWidget* widget, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->setText(text);
+    if (auto* field = dynamic_cast<LineField*>(widget)) {
+        field->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         if (combo->isEditable()) combo->setEditText(text);
         else combo->setCurrentIndex(combo->findText(text));

@@ -59,7 +59,7 @@ BOOL SetForegroundWindow(HWND hWnd) {
                                                                          : qt::WindowOfHandle(hWnd);
     if (!control) return FALSE;
     // A hidden window stays hidden; the menu that follows takes the input.
-    if (QWidget* widget = control->Impl().widget)
+    if (QWidget* widget = control->Impl().Widget())
         if (widget->isVisible()) {
             widget->window()->raise();
             widget->window()->activateWindow();

@@ -1,0 +1,107 @@
+#pragma once
+// A one-line edit field that lays out only the stretch of its text it
+// shows. Qt's line edit shapes its whole text at every change and every
+// paint, a blink of the cursor included: a clipboard of megabytes froze the
+// window for seconds. This one keeps the whole text and works on it in
+// characters; only the shown part, some hundred characters, is laid out.
+
+#include <QBasicTimer>
+#include <QString>
+#include <QTextLayout>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace vcl::qt {
+
+// Makes assistive technology see each field as an editable text; once.
+void InstallLineFieldAccessibility();
+
+class LineField : public QWidget {
+public:
+    explicit LineField(QWidget* parent = nullptr);
+    ~LineField() override;
+
+    QString text() const { return text_; }
+    // Clears the selection and the undo history; the cursor goes to the end.
+    void setText(const QString& text);
+    // From start, length characters; the cursor ends at the far end.
+    void setSelection(int start, int length);
+    void selectAll() { setSelection(0, static_cast<int>(text_.size())); }
+    bool hasSelectedText() const { return cursor_ != anchor_; }
+    int selectionStart() const { return hasSelectedText() ? std::min(cursor_, anchor_) : -1; }
+    QString selectedText() const;
+    int cursorPosition() const { return cursor_; }
+    void setCursorPosition(int position);
+    // Typed, pasted or put by an input method: replaces the selection.
+    void insert(const QString& text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // Editing keys are taken before the window's shortcuts.
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    // Press, drag and double-click select; the middle button pastes the
+    // X11 selection; the right one opens the standard menu.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // The cursor blinks while focused; the shown stretch follows the font
+    // and the size.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Change {
+        int position;
+        QString removed, inserted;
+        int cursorBefore, anchorBefore;
+    };
+
+    QRect TextArea() const;
+    // The shown stretch, laid out from first_ (with the input method's text
+    // at the cursor).
+    const QTextLayout& Shown() const;
+    void Invalidate();
+    void MoveTo(int position, bool select);
+    void KeepCursorInView();
+    int PositionAt(int x) const;
+    int NextCharacter(int position) const;
+    int PreviousCharacter(int position) const;
+    int NextWord(int position) const;
+    int PreviousWord(int position) const;
+    void Replace(int from, int to, const QString& with, bool undoable = true);
+    void DeleteSelection();
+    void Copy() const;
+    // What the user selected, as the X11 selection for a middle click.
+    void ShareSelection() const;
+    void Cut();
+    void Paste();
+    void Undo();
+    void Redo();
+    void RestartBlink();
+
+    QString text_;
+    int cursor_ = 0;
+    int anchor_ = 0;
+    int first_ = 0;  // the first character shown
+    QString preedit_;
+    std::vector<Change> history_;
+    std::size_t done_ = 0;  // changes in history_ that are in effect
+    QBasicTimer blink_;
+    bool cursorShown_ = true;
+    mutable std::unique_ptr<QTextLayout> shown_;
+    mutable int shownLength_ = 0;
+};
+
+}  // namespace vcl::qt

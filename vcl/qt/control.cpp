@@ -100,12 +100,6 @@ void SetToolTip(ControlImpl& impl, const std::string& tip) {
     impl.Apply([shown = qt::ToQt(tip)](QWidget* widget) { widget->setToolTip(shown); });
 }
 
-static void ApplyFont(QWidget* widget, const TFont& font);
-
-void SetFont(ControlImpl& impl, const TFont& font) {
-    impl.Apply([font](QWidget* widget) { ApplyFont(widget, font); });
-}
-
 static void ApplyFont(QWidget* widget, const TFont& font) {
     widget->setFont(QtFont(font));
     QPalette palette = widget->palette();
@@ -118,6 +112,10 @@ static void ApplyFont(QWidget* widget, const TFont& font) {
         palette.setColor(QPalette::ButtonText, color);
     }
     widget->setPalette(palette);
+}
+
+void SetFont(ControlImpl& impl, const TFont& font) {
+    impl.Apply([font](QWidget* widget) { ApplyFont(widget, font); });
 }
 
 void DefaultHandler(ControlImpl&, TMessage&) {

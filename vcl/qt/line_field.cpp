@@ -37,6 +37,13 @@ QStyleOptionFrame FrameOption(const QWidget* widget) {
     return option;
 }
 
+// Pasted text on one line: each line break (CR LF, CR or LF) as one blank,
+// as the window's fields show it.
+QString AsOneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 bool IsLowSurrogate(const QString& text, int position) {
     return position > 0 && position < text.size() && text.at(position).isLowSurrogate();
 }
@@ -284,10 +291,7 @@ void LineField::Cut() {
 }
 
 void LineField::Paste() {
-    QString pasted = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    // One line: a line break as a blank, as the window's fields show it.
-    pasted.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    pasted.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString pasted = AsOneLine(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
     if (!pasted.isEmpty()) insert(pasted);
 }
 
@@ -463,7 +467,7 @@ void LineField::mousePressEvent(QMouseEvent* event) {
     } else if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         MoveTo(PositionAt(x), false);
         const QString selection = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        if (!selection.isEmpty()) insert(QString(selection).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        if (!selection.isEmpty()) insert(AsOneLine(selection));
     } else {
         QWidget::mousePressEvent(event);
     }

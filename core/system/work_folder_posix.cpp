@@ -8,17 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <random>
-#include <thread>
 
 #include "core/system/code_page.h"
-#include "core/system/stop_request.h"
-#include "core/system/test_pause.h"
+#include "core/system/file_primitives.h"
 #include "core/text.h"
 
 namespace zarbel::system {
@@ -103,13 +99,6 @@ ResolvedName ResolveIn(int folder, std::string_view name) {
     return resolved;
 }
 
-// Where the bytes of a name finally stand once its links are followed: the
-// folder and the last name, which may be missing.
-struct Place {
-    Folder folder;
-    std::string name;
-};
-
 std::optional<Place> FollowLinks(int folder, const std::string& name) {
     Place place{FolderAt(folder, "."), name};
     for (int hop = 0; hop < 40 && place.folder.IsOpen(); ++hop) {
@@ -158,20 +147,6 @@ File OpenRegular(int folder, const std::string& name, int flags) {
     return file;
 }
 
-bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Takes the lock that this program's writers share, waiting a bounded time.
-OpenOutcome LockExclusive(int fd) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWaitMilliseconds);
-    for (;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return OpenOutcome::Opened;
-        if (errno != EWOULDBLOCK && errno != EINTR) return OpenOutcome::NotOpened;
-        if (StopRequested()) return OpenOutcome::NotOpened;
-        if (std::chrono::steady_clock::now() >= deadline) return OpenOutcome::Busy;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 }  // namespace
 
 Folder OpenWorkFolder(std::string_view workFolder) {
@@ -205,148 +180,124 @@ File OpenForReading(const Folder& folder, const ResolvedName& name) {
     return OpenRegular(folder.fd, name.native, O_RDONLY);
 }
 
-LockedAppend OpenForAppendingLocked(const Folder& folder, const ResolvedName& name, bool create) {
-    LockedAppend opened;
-    if (!folder.IsOpen() || name.native.empty() || name.lookup == NameLookup::Ambiguous) return opened;
-    // Retried because the file may come and go, or be replaced, meanwhile.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        opened = LockedAppend();
-        File file = OpenRegular(folder.fd, name.native, O_WRONLY | O_APPEND);
-        if (!file.IsOpen()) {
-            if (errno != ENOENT || !create) return opened;
-            // Missing, or a link whose target is: made where the link points.
-            auto place = FollowLinks(folder.fd, name.native);
-            if (!place) return opened;
-            const int made = openat(place->folder.fd, place->name.c_str(),
-                                    O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (made < 0) {
-                if (errno == EEXIST) continue;
-                return opened;
-            }
-            file = File(made);
-            opened.created = true;
-            opened.createdIn = std::move(place->folder);
-            opened.createdName = std::move(place->name);
-        }
-        opened.outcome = LockExclusive(file.NativeHandle());
-        if (opened.outcome != OpenOutcome::Opened) {
-            // Another writer holds the file, even one this made: it stays.
-            opened.created = false;
-            return opened;
-        }
-        // While this waited, a reset may have put a new file in its place.
-        struct stat held {};
-        struct stat named {};
-        if (fstat(file.NativeHandle(), &held) == 0 && fstatat(folder.fd, name.native.c_str(), &named, 0) == 0 &&
-            SameInode(held, named)) {
-            opened.file = std::move(file);
-            return opened;
-        }
-    }
-    opened = LockedAppend();
-    return opened;
-}
+// The primitives the writers' rules are written on.
 
-void RemoveCreated(LockedAppend& opened) {
-    if (opened.created && opened.file.IsOpen() && opened.file.Size() == 0) {
-        struct stat held {};
-        struct stat placed {};
-        if (fstat(opened.file.NativeHandle(), &held) == 0 &&
-            fstatat(opened.createdIn.fd, opened.createdName.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameInode(held, placed))
-            unlinkat(opened.createdIn.fd, opened.createdName.c_str(), 0);
-    }
-    opened.created = false;
-    static_cast<void>(opened.file.Close());
-}
+int LastSystemError() { return errno; }
+void SetSystemError(int error) { errno = error; }
+bool IsMissing(int error) { return error == ENOENT; }
+bool IsTaken(int error) { return error == EEXIST; }
+bool IsNotAllowed(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes, off_t at) {
-    while (!bytes.empty()) {
-        const ssize_t put = pwrite(fd, bytes.data(), bytes.size(), at);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-        at += put;
-    }
-    return true;
-}
-
-// A new hidden file beside the one to replace.
-int CreateBeside(const Place& place, std::string& tempName) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
-        tempName = "." + place.name + suffix;
-        const int fd = openat(place.folder.fd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-// For a folder that takes no new file: the bytes are written over the
-// file's start and the rest cut off. What was overwritten is put back when
-// that fails.
-bool ReplaceInPlace(int fd, std::string_view bytes) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0) return false;
-    const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(info.st_size), bytes.size());
-    std::string before(kept, '\0');
-    if (pread(fd, before.data(), kept, 0) != static_cast<ssize_t>(kept)) return false;
-    if (WriteAll(fd, bytes, 0) && !StopRequested() && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-        fsync(fd) == 0)
-        return true;
-    static_cast<void>(WriteAll(fd, before, 0));
-    static_cast<void>(ftruncate(fd, info.st_size));
-    return false;
+FileIdentity IdentityOfInfo(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 }  // namespace
 
-ReplaceOutcome ReplaceContent(const Folder& folder, const ResolvedName& name, std::string_view bytes) {
-    // The file now there is locked first, made empty when missing, so that
-    // appends wait for the replacement and then find the new file.
-    LockedAppend held = OpenForAppendingLocked(folder, name, true);
-    if (held.outcome == OpenOutcome::Busy) return ReplaceOutcome::Busy;
-    if (held.outcome != OpenOutcome::Opened) return ReplaceOutcome::NotWritten;
-    const auto place = FollowLinks(folder.fd, name.native);
+bool IdentityOf(const File& file, FileIdentity& identity) {
     struct stat info {};
-    if (!place || !place->folder.IsOpen() || fstat(held.file.NativeHandle(), &info) != 0) {
-        RemoveCreated(held);
-        return ReplaceOutcome::NotWritten;
+    if (!file.IsOpen() || fstat(file.NativeHandle(), &info) != 0) return false;
+    identity = IdentityOfInfo(info);
+    return true;
+}
+
+bool IdentityAt(const Folder& folder, const NativeName& name, FileIdentity& identity) {
+    struct stat info {};
+    if (fstatat(folder.fd, name.c_str(), &info, 0) != 0) return false;
+    identity = IdentityOfInfo(info);
+    return true;
+}
+
+bool ExistsAt(const Folder& folder, const NativeName& name) {
+    struct stat info {};
+    return fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<Place> FollowLinks(const Folder& folder, const NativeName& name) {
+    return FollowLinks(folder.fd, name);
+}
+
+File OpenAppending(const Folder& folder, const NativeName& name) {
+    return OpenRegular(folder.fd, name, O_WRONLY | O_APPEND);
+}
+
+File CreateAppending(const Folder& folder, const NativeName& name) {
+    return File(openat(folder.fd, name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+}
+
+File OpenReadWrite(const Folder& folder, const NativeName& name) { return OpenRegular(folder.fd, name, O_RDWR); }
+
+File CreatePrivate(const Folder& folder, const NativeName& name) {
+    return File(openat(folder.fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
+
+LockAttempt TryLockExclusive(const File& file) {
+    if (flock(file.NativeHandle(), LOCK_EX | LOCK_NB) == 0) return LockAttempt::Locked;
+    return errno == EWOULDBLOCK || errno == EINTR ? LockAttempt::HeldByAnother : LockAttempt::Failed;
+}
+
+std::int64_t ReadAt(const File& file, std::int64_t offset, char* buffer, std::size_t size) {
+    std::int64_t got = 0;
+    while (static_cast<std::size_t>(got) < size) {
+        const ssize_t read = pread(file.NativeHandle(), buffer + got, size - static_cast<std::size_t>(got), offset + got);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) return -1;
+        if (read == 0) break;
+        got += read;
     }
-    std::string tempName;
-    const int temp = CreateBeside(*place, tempName);
-    if (temp < 0) {
-        bool done = false;
-        if (errno == EACCES || errno == EPERM || errno == EROFS) {
-            // The appending handle cannot write at the start; one that can,
-            // on the same file.
-            File same(openat(place->folder.fd, place->name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-            done = same.IsOpen() && same.SameFileAs(held.file) && ReplaceInPlace(same.NativeHandle(), bytes);
-            done = same.Close() && done;
-        }
-        if (!done) RemoveCreated(held);
-        return done ? ReplaceOutcome::Replaced : ReplaceOutcome::NotWritten;
+    return got;
+}
+
+bool WriteAt(const File& file, std::int64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = pwrite(file.NativeHandle(), bytes.data(), bytes.size(), offset);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+        offset += put;
     }
-    bool written = WriteAll(temp, bytes, 0);
-    // The owner only changes for root; the permission bits always follow.
-    const bool ownerKept = fchown(temp, info.st_uid, info.st_gid) == 0;
-    static_cast<void>(ownerKept);
-    written = written && fchmod(temp, info.st_mode & 07777) == 0 && fsync(temp) == 0;
-    written = close(temp) == 0 && written;
-    if (written) PauseForTests("content-written");
-    if (!written || StopRequested() ||
-        renameat(place->folder.fd, tempName.c_str(), place->folder.fd, place->name.c_str()) != 0) {
-        unlinkat(place->folder.fd, tempName.c_str(), 0);
-        RemoveCreated(held);
-        return ReplaceOutcome::NotWritten;
-    }
-    // The new name itself must outlive a crash as well.
-    fsync(place->folder.fd);
-    return ReplaceOutcome::Replaced;
+    return true;
+}
+
+bool SetLength(File& file, std::int64_t length) { return file.Truncate(length); }
+
+bool SyncFile(const File& file) { return fsync(file.NativeHandle()) == 0; }
+
+bool SyncFolder(const Folder& folder) { return fsync(folder.fd) == 0; }
+
+bool OwnershipOf(const File& file, Ownership& ownership) {
+    struct stat info {};
+    if (fstat(file.NativeHandle(), &info) != 0) return false;
+    ownership = {info.st_uid, info.st_gid, info.st_mode & 07777u};
+    return true;
+}
+
+bool GiveOwnership(const File& file, const Ownership& ownership) {
+    struct stat info {};
+    if (fstat(file.NativeHandle(), &info) != 0) return false;
+    // Changing the owner clears the set-id bits: the bits come after it.
+    if ((info.st_uid != ownership.owner || info.st_gid != ownership.group) &&
+        fchown(file.NativeHandle(), ownership.owner, ownership.group) != 0)
+        return false;
+    return fchmod(file.NativeHandle(), ownership.mode) == 0;
+}
+
+bool ReplaceAt(const Folder& folder, const NativeName& from, const NativeName& to, const NativeName&) {
+    // A rename puts the new file in place in one step: no old file set aside.
+    return renameat(folder.fd, from.c_str(), folder.fd, to.c_str()) == 0;
+}
+
+bool MoveAt(const Folder& folder, const NativeName& from, const NativeName& to) {
+    return renameat2(folder.fd, from.c_str(), folder.fd, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+bool RemoveAt(const Folder& folder, const NativeName& name) { return unlinkat(folder.fd, name.c_str(), 0) == 0; }
+
+bool RemoveOpen(const Folder& folder, const NativeName& name, File& file) {
+    const bool removed = RemoveAt(folder, name);
+    return file.Close() && removed;
 }
 
 }  // namespace zarbel::system

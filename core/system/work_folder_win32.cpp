@@ -6,8 +6,7 @@
 #include <cwchar>
 #include <string>
 
-#include "core/system/stop_request.h"
-#include "core/system/test_pause.h"
+#include "core/system/file_primitives.h"
 #include "core/system/wide_names_win32.h"
 #include "core/system/work_folder.h"
 #include "core/text.h"
@@ -42,11 +41,6 @@ bool IsPlainName(std::string_view name) {
 
 bool Identify(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) { return GetFileInformationByHandle(handle, &info) != 0; }
 
-bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-           a.nFileIndexLow == b.nFileIndexLow;
-}
-
 // A file on a disk, not a folder, a device ("NUL") or a pipe.
 bool IsRegular(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info;
@@ -61,22 +55,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // appends of programs that take none.
 constexpr DWORD kLockOffsetHigh = 0x7FFFFFFFu;
 constexpr DWORD kLockOffsetLow = 0xFFFFFFF0u;
-
-OpenOutcome LockExclusive(HANDLE handle) {
-    const ULONGLONG deadline = GetTickCount64() + LockWaitMilliseconds;
-    for (;;) {
-        OVERLAPPED at{};
-        at.Offset = kLockOffsetLow;
-        at.OffsetHigh = kLockOffsetHigh;
-        if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
-            return OpenOutcome::Opened;
-        const DWORD error = GetLastError();
-        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return OpenOutcome::NotOpened;
-        if (StopRequested()) return OpenOutcome::NotOpened;
-        if (GetTickCount64() >= deadline) return OpenOutcome::Busy;
-        Sleep(10);
-    }
-}
 
 }  // namespace
 
@@ -147,105 +125,174 @@ File OpenForReading(const Folder& folder, const ResolvedName& name) {
     return file;
 }
 
-LockedAppend OpenForAppendingLocked(const Folder& folder, const ResolvedName& name, bool create) {
-    LockedAppend opened;
-    if (!folder.IsOpen() || name.native.empty() || name.lookup == NameLookup::Ambiguous) return opened;
-    const std::wstring path = folder.prefix + name.native;
-    // FILE_APPEND_DATA without FILE_WRITE_DATA makes every write land at the
-    // end, as O_APPEND does; reading rights are what LockFileEx asks for.
-    constexpr DWORD kAccess = FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-    // Retried because the file may come and go, or be replaced, meanwhile.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        opened = LockedAppend();
-        File file(CreateFileW(path.c_str(), kAccess, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsOpen()) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_FILE_NOT_FOUND || !create) return opened;
-            // DELETE, so that a failed add can take the file away again.
-            file = File(CreateFileW(path.c_str(), kAccess | DELETE, kShareAll, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!file.IsOpen()) {
-                if (GetLastError() == ERROR_FILE_EXISTS) continue;
-                return opened;
-            }
-            opened.created = true;
-            opened.createdIn.prefix = folder.prefix;
-            opened.createdIn.open = true;
-            opened.createdName = name.native;
-        }
-        if (!IsRegular(file.NativeHandle())) return opened;
-        opened.outcome = LockExclusive(file.NativeHandle());
-        if (opened.outcome != OpenOutcome::Opened) {
-            // Another writer holds the file, even one this made: it stays.
-            opened.created = false;
-            return opened;
-        }
-        // While this waited, a reset may have put a new file in its place.
-        File named(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-        BY_HANDLE_FILE_INFORMATION held;
-        BY_HANDLE_FILE_INFORMATION now;
-        if (named.IsOpen() && Identify(file.NativeHandle(), held) && Identify(named.NativeHandle(), now) &&
-            SameIdentity(held, now)) {
-            opened.file = std::move(file);
-            return opened;
-        }
-    }
-    opened = LockedAppend();
-    return opened;
+// The primitives the writers' rules are written on.
+
+int LastSystemError() { return static_cast<int>(GetLastError()); }
+void SetSystemError(int error) { SetLastError(static_cast<DWORD>(error)); }
+bool IsMissing(int error) { return error == ERROR_FILE_NOT_FOUND; }
+bool IsTaken(int error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
+bool IsNotAllowed(int error) { return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT; }
+
+namespace {
+
+FileIdentity IdentityOfInfo(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-void RemoveCreated(LockedAppend& opened) {
-    if (opened.created && opened.file.IsOpen() && opened.file.Size() == 0) {
-        // Deleted on the close, while this still holds the lock.
-        FILE_DISPOSITION_INFO disposition{};
-        disposition.DeleteFile = TRUE;
-        SetFileInformationByHandle(opened.file.NativeHandle(), FileDispositionInfo, &disposition,
-                                   sizeof disposition);
+// FILE_APPEND_DATA without FILE_WRITE_DATA makes every write land at the
+// end, as O_APPEND does; reading rights are what LockFileEx asks for.
+constexpr DWORD kAppendAccess = FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+
+File OpenAt(const Folder& folder, const NativeName& name, DWORD access, DWORD share, DWORD disposition,
+            DWORD attributes) {
+    File file(CreateFileW((folder.prefix + name).c_str(), access, share, nullptr, disposition, attributes, nullptr));
+    if (file.IsOpen() && !IsRegular(file.NativeHandle())) {
+        file = File();
+        SetLastError(ERROR_INVALID_PARAMETER);
     }
-    opened.created = false;
-    static_cast<void>(opened.file.Close());
+    return file;
 }
 
-ReplaceOutcome ReplaceContent(const Folder& folder, const ResolvedName& name, std::string_view bytes) {
-    // The file now there is locked first, made empty when missing, so that
-    // appends wait for the replacement and then find the new file.
-    LockedAppend held = OpenForAppendingLocked(folder, name, true);
-    if (held.outcome == OpenOutcome::Busy) return ReplaceOutcome::Busy;
-    if (held.outcome != OpenOutcome::Opened) return ReplaceOutcome::NotWritten;
-    const std::wstring target = folder.prefix + name.native;
-    std::wstring temp;
-    File beside;
-    for (int attempt = 0; attempt < 16 && !beside.IsOpen(); ++attempt) {
-        wchar_t suffix[16];
-        swprintf(suffix, 16, L".%08lx", static_cast<unsigned long>(GetTickCount64() * 2654435761u + attempt));
-        temp = folder.prefix + L"." + name.native + suffix;
-        beside = File(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
-        if (!beside.IsOpen() && GetLastError() != ERROR_FILE_EXISTS) break;
+}  // namespace
+
+bool IdentityOf(const File& file, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file.IsOpen() || !Identify(file.NativeHandle(), info)) return false;
+    identity = IdentityOfInfo(info);
+    return true;
+}
+
+bool IdentityAt(const Folder& folder, const NativeName& name, FileIdentity& identity) {
+    File named(CreateFileW((folder.prefix + name).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    return IdentityOf(named, identity);
+}
+
+bool ExistsAt(const Folder& folder, const NativeName& name) {
+    return GetFileAttributesW((folder.prefix + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<Place> FollowLinks(const Folder& folder, const NativeName& name) {
+    // The system follows links itself, also where a replace puts a file.
+    Place place;
+    place.folder.prefix = folder.prefix;
+    place.folder.open = folder.open;
+    place.name = name;
+    return place;
+}
+
+File OpenAppending(const Folder& folder, const NativeName& name) {
+    return OpenAt(folder, name, kAppendAccess, kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+}
+
+File CreateAppending(const Folder& folder, const NativeName& name) {
+    // DELETE, so that a failed add can take the file away again.
+    return OpenAt(folder, name, kAppendAccess | DELETE, kShareAll, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+}
+
+File OpenReadWrite(const Folder& folder, const NativeName& name) {
+    return OpenAt(folder, name, GENERIC_READ | GENERIC_WRITE, kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+}
+
+File CreatePrivate(const Folder& folder, const NativeName& name) {
+    return OpenAt(folder, name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
+}
+
+LockAttempt TryLockExclusive(const File& file) {
+    OVERLAPPED at{};
+    at.Offset = kLockOffsetLow;
+    at.OffsetHigh = kLockOffsetHigh;
+    if (LockFileEx(file.NativeHandle(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return LockAttempt::Locked;
+    const DWORD error = GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? LockAttempt::HeldByAnother
+                                                                      : LockAttempt::Failed;
+}
+
+namespace {
+
+OVERLAPPED At(std::int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    return at;
+}
+
+constexpr std::size_t kMostAtOnce = 0x40000000u;
+
+}  // namespace
+
+std::int64_t ReadAt(const File& file, std::int64_t offset, char* buffer, std::size_t size) {
+    std::int64_t got = 0;
+    while (static_cast<std::size_t>(got) < size) {
+        const std::size_t left = size - static_cast<std::size_t>(got);
+        OVERLAPPED at = At(offset + got);
+        DWORD read = 0;
+        if (!ReadFile(file.NativeHandle(), buffer + got, static_cast<DWORD>(left < kMostAtOnce ? left : kMostAtOnce),
+                      &read, &at))
+            return GetLastError() == ERROR_HANDLE_EOF ? got : -1;
+        if (read == 0) break;
+        got += read;
     }
-    if (!beside.IsOpen()) {
-        RemoveCreated(held);
-        return ReplaceOutcome::NotWritten;
+    return got;
+}
+
+bool WriteAt(const File& file, std::int64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        OVERLAPPED at = At(offset);
+        DWORD put = 0;
+        const std::size_t want = bytes.size() < kMostAtOnce ? bytes.size() : kMostAtOnce;
+        if (!WriteFile(file.NativeHandle(), bytes.data(), static_cast<DWORD>(want), &put, &at) || put == 0)
+            return false;
+        bytes.remove_prefix(put);
+        offset += put;
     }
-    bool written = beside.Write(bytes.data(), bytes.size()) && FlushFileBuffers(beside.NativeHandle());
-    written = beside.Close() && written;
-    if (written) PauseForTests("content-written");
+    return true;
+}
+
+bool SetLength(File& file, std::int64_t length) { return file.Truncate(length); }
+
+bool SyncFile(const File& file) { return FlushFileBuffers(file.NativeHandle()) != 0; }
+
+// A folder's names reach the disk with the files' own.
+bool SyncFolder(const Folder&) { return true; }
+
+// The replace carries the replaced file's security, owner included, over to
+// the new one: there is nothing to give.
+bool OwnershipOf(const File&, Ownership&) { return true; }
+bool GiveOwnership(const File&, const Ownership&) { return true; }
+
+bool ReplaceAt(const Folder& folder, const NativeName& from, const NativeName& to, const NativeName& backup) {
     // ReplaceFile keeps the replaced file's attributes, security and times
-    // of creation; the temporary file's own are dropped. Wine takes full
-    // paths only, and keeps the temporary file's attributes: the replaced
-    // file's are put back, or the data file would stay hidden.
-    const std::wstring fullTarget = FullPath(target);
-    const DWORD attributes = GetFileAttributesW(fullTarget.c_str());
-    if (!written || StopRequested() ||
-        !ReplaceFileW(fullTarget.c_str(), FullPath(temp).c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                      nullptr)) {
-        DeleteFileW(temp.c_str());
-        RemoveCreated(held);
-        return ReplaceOutcome::NotWritten;
-    }
-    if (attributes != INVALID_FILE_ATTRIBUTES && GetFileAttributesW(fullTarget.c_str()) != attributes)
-        SetFileAttributesW(fullTarget.c_str(), attributes);
-    return ReplaceOutcome::Replaced;
+    // of creation; the new file's own are dropped. Wine takes full paths
+    // only, and keeps the new file's attributes: the replaced file's are put
+    // back, or the data file would stay hidden. With a backup name the old
+    // file is set aside first and comes back when the replace stops halfway.
+    const std::wstring target = FullPath(folder.prefix + to);
+    const std::wstring backupPath = FullPath(folder.prefix + backup);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (!ReplaceFileW(target.c_str(), FullPath(folder.prefix + from).c_str(), backupPath.c_str(),
+                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return false;
+    DeleteFileW(backupPath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && GetFileAttributesW(target.c_str()) != attributes)
+        SetFileAttributesW(target.c_str(), attributes);
+    return true;
+}
+
+bool MoveAt(const Folder& folder, const NativeName& from, const NativeName& to) {
+    return MoveFileExW((folder.prefix + from).c_str(), (folder.prefix + to).c_str(), 0) != 0;
+}
+
+bool RemoveAt(const Folder& folder, const NativeName& name) { return DeleteFileW((folder.prefix + name).c_str()) != 0; }
+
+bool RemoveOpen(const Folder&, const NativeName&, File& file) {
+    // Deleted on the close, while this still holds the lock.
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    const bool marked = SetFileInformationByHandle(file.NativeHandle(), FileDispositionInfo, &disposition,
+                                                   sizeof disposition) != 0;
+    return file.Close() && marked;
 }
 
 }  // namespace zarbel::system

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/system/stop_request.h"
+#include "core/system/test_fault.h"
 #include "core/system/test_pause.h"
 #include "core/text_mode.h"
 
@@ -38,7 +39,13 @@ bool DataFileWriter::Flush() {
     // A stop request ends the entry here; the caller takes back what landed.
     if (system::StopRequested()) ok_ = false;
     if (used_ > 0 && ok_) {
-        ok_ = file_ != nullptr && file_->Write(buffer_.get(), used_, &appended_);
+        if (system::FaultForTests("append") != 0) {
+            // Some of the bytes land before the write fails, as on a disk that fills up.
+            if (file_ != nullptr) static_cast<void>(file_->Write(buffer_.get(), used_ / 2, &appended_));
+            ok_ = false;
+        } else {
+            ok_ = file_ != nullptr && file_->Write(buffer_.get(), used_, &appended_);
+        }
         if (ok_) system::PauseForTests("entry-part-written");
     }
     used_ = 0;

@@ -48,6 +48,8 @@ bool TemplateReader::CopyRest(DataFileWriter& writer) {
     for (;;) {
         while (position_ < end_) {
             const std::size_t room = writer.ReserveFor(end_ - position_);
+            // The first write that fails ends the copy: nothing more is read.
+            if (!writer.Ok()) return false;
             const Transcribed step = TranscribeTemplateText(block_.get() + position_, room, writer.Space());
             writer.Commit(step.produced);
             position_ += step.consumed;

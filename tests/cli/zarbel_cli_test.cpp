@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,9 @@ struct Limit {
 };
 
 // Runs zarbel-cli in the current directory under a UTF-8 locale, with a
-// limit when one is given.
-Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "", Limit limit = {}) {
+// limit and the tests' fault switch when they are given.
+Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "", Limit limit = {},
+               const std::string& faults = "") {
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
@@ -76,6 +78,7 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
         dup2(fileno(out), 1);
         dup2(fileno(err), 2);
         setenv("LC_ALL", "C.UTF-8", 1);
+        if (!faults.empty()) setenv("ZARBEL_TEST_FAULT", faults.c_str(), 1);
         if (limit.value != RLIM_INFINITY) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit bound{limit.value, limit.value};
@@ -97,7 +100,16 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
 
 const std::string kTemplate = "<site>\nname\nurl\n4\n5\n6\n7\n</site>\n";
 
-class ZarbelCliTest : public testing::TempFolderTest {};
+class ZarbelCliTest : public testing::TempFolderTest {
+protected:
+    // Every file of the current folder, hidden ones included, with its bytes.
+    static std::map<std::string, std::string> FolderFiles() {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            files[entry.path().filename().string()] = Read(entry.path().string());
+        return files;
+    }
+};
 
 TEST_F(ZarbelCliTest, HelpPrintsTheUsage) {
     const Outcome help = RunCli({"--help"});
@@ -330,6 +342,44 @@ TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
     EXPECT_EQ(failed.status, 10);
     EXPECT_EQ(failed.out, "");
     EXPECT_EQ(failed.err, CliText("zarbel.dat が書けませんでした.\n"));
+}
+
+// A reset whose step fails: zarbel.dat stays as it was, whatever the step,
+// and nothing is left beside it. Errors 1176 and 1177 are Windows' replace
+// stopping halfway, with the old file moved away already.
+TEST_F(ZarbelCliTest, AResetWhoseStepFailsLeavesZarbelDatAsItWas) {
+    const std::string old = "QuelmarDat20\r\n0\r\n<site>\r\nold\r\n";
+    const std::string header = "QuelmarDat20\r\n0\r\n";
+    const struct {
+        const char* faults;
+        int status;
+    } cases[] = {
+        {"create:EIO", 10},
+        {"write:ENOSPC", 10},
+        {"sync:EIO", 10},
+        {"replace:EIO", 10},
+        {"replace:1175", 10},
+        {"replace:1176", 10},
+        {"replace:1177", 10},
+        // No new file allowed beside it: written in place, every step of
+        // which puts the old bytes back when it fails.
+        {"create:EACCES", 0},
+        {"create:EACCES,write:EIO", 10},
+        {"create:EACCES,truncate:EIO", 10},
+        {"create:EACCES,sync:EIO", 10},
+        {"create:EACCES,sync:EIO,restore:EIO", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults);
+        for (const std::string& before : {old, std::string("short")}) {
+            Write("zarbel.dat", before);
+            Write("a.dat", "other");
+            auto expected = FolderFiles();
+            EXPECT_EQ(RunCli({"reset"}, "", {}, c.faults).status, c.status);
+            if (c.status == 0) expected["zarbel.dat"] = header;
+            EXPECT_EQ(FolderFiles(), expected);
+        }
+    }
 }
 
 }  // namespace

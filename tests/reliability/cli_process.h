@@ -1,7 +1,7 @@
 #pragma once
 // zarbel-cli started as a process of its own, the way users and scripts
-// start it, optionally as the user "nobody" (through setpriv) so that
-// permission bits stop it as they would stop anyone but root.
+// start it, optionally as the user "nobody" or another user (through
+// setpriv) so that permission bits stop it as they would stop anyone but root.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -28,6 +28,8 @@ struct CliRun {
     std::string shellPrefix;
     // Added to the environment: the tests' pause point, for one.
     std::vector<std::string> environment = {};
+    // setpriv's options, to run as another user than nobody.
+    std::vector<std::string> user = {};
 };
 
 inline std::string ShellQuoted(const std::string& text) {
@@ -40,6 +42,10 @@ inline std::string ShellQuoted(const std::string& text) {
 inline pid_t StartCli(const CliRun& run) {
     std::vector<std::string> argv;
     if (run.asNobody) argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (!run.user.empty()) {
+        argv = {"/usr/bin/setpriv"};
+        argv.insert(argv.end(), run.user.begin(), run.user.end());
+    }
     if (!run.shellPrefix.empty()) {
         std::string command = run.shellPrefix + " exec " + ShellQuoted(ZARBEL_CLI_PATH);
         for (const auto& arg : run.args) command += " " + ShellQuoted(arg);

@@ -58,6 +58,7 @@ struct FaultCase {
     bool asNobody;
     int status;
     std::string shellPrefix = {};
+    std::vector<std::string> environment = {};
 };
 
 // A socket's name in the folder, as a server leaves it.
@@ -151,6 +152,15 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
         {"data file reaches the file-size limit midway, data file missing",
          [](const ScratchFolder& f) { f.Write("big.tpl", LargeTemplate()); },
          with({"--data", "new.dat", "--template", "big.tpl"}), false, 9, "trap '' XFSZ; ulimit -f 64;"},
+        // A template that never ends (read at GB/s, far more than any disk
+        // holds): the first write that fails ends the copy, so the add ends
+        // too; had it read on, the run would be stopped as hung.
+        {"template without end, file-size limit reached",
+         [](const ScratchFolder& f) { fs::create_symlink("/proc/self/pagemap", f / "endless.tpl"); },
+         with({"--data", "d.dat", "--template", "endless.tpl"}), false, 9, "trap '' XFSZ; ulimit -f 64;"},
+        {"template without end, data file missing, disk full",
+         [](const ScratchFolder& f) { fs::create_symlink("/proc/self/pagemap", f / "endless.tpl"); },
+         with({"--data", "new.dat", "--template", "endless.tpl"}), false, 9, "", {"ZARBEL_TEST_FAULT=append:ENOSPC"}},
         {"reset, folder may not be written", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0555); }, {"reset"}, true,
          10},
         {"reset, zarbel.dat may not be written", [](const ScratchFolder& f) { f.Write("zarbel.dat", kDataFile); },
@@ -187,7 +197,9 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
             args = with({"--data", path, "--template", "t.tpl"});
             args.insert(args.begin(), {"-C", Folder().Path().string()});
         }
-        EXPECT_EQ(RunCli({args, c.asNobody, c.shellPrefix}), c.status);
+        CliRun run(args, c.asNobody, c.shellPrefix);
+        run.environment = c.environment;
+        EXPECT_EQ(RunCli(run), c.status);
         EXPECT_EQ(TakeSnapshot(Folder().Path()), before);
     }
 }
@@ -283,16 +295,72 @@ TEST(FullDisk, AResetThatCannotWriteKeepsTheEntries) {
 }
 
 // A folder that takes no new file leaves no room to write beside
-// zarbel.dat; a zarbel.dat that may be written is then reset in place.
+// zarbel.dat; a zarbel.dat that may be written is then reset in place. When
+// a step of that fails, every byte is put back: the entries after the
+// header's length as well, and no more bytes than there were.
 TEST_F(FaultTest, AResetInAFolderThatTakesNoNewFileWritesInPlace) {
     if (geteuid() != 0) GTEST_SKIP() << "dropping to nobody needs root";
-    Folder().Write("zarbel.dat", kDataFile);
-    chmod((Folder() / "zarbel.dat").c_str(), 0666);
-    chmod(Folder().Path().c_str(), 0555);
-    FolderSnapshot expected = TakeSnapshot(Folder().Path());
-    expected["zarbel.dat"].content = "QuelmarDat20\r\n0\r\n";
-    EXPECT_EQ(RunCli({{"-C", Folder().Path().string(), "reset"}, true}), 0);
-    EXPECT_EQ(TakeSnapshot(Folder().Path()), expected);
+    const struct {
+        const char* faults;
+        int status;
+    } cases[] = {
+        {"", 0},
+        {"write:EIO", 10},
+        {"truncate:EIO", 10},
+        {"sync:EIO", 10},
+        {"sync:EIO,restore:EIO", 10},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& content : {kDataFile, std::string("short")}) {
+            SCOPED_TRACE(std::string(c.faults) + " on " + std::to_string(content.size()) + " bytes");
+            Reset();
+            Folder().Write("zarbel.dat", content);
+            chmod((Folder() / "zarbel.dat").c_str(), 0666);
+            chmod(Folder().Path().c_str(), 0555);
+            FolderSnapshot expected = TakeSnapshot(Folder().Path());
+            if (c.status == 0) expected["zarbel.dat"].content = "QuelmarDat20\r\n0\r\n";
+            CliRun run({"-C", Folder().Path().string(), "reset"}, true);
+            run.environment = {std::string("ZARBEL_TEST_FAULT=") + c.faults};
+            EXPECT_EQ(RunCli(run), c.status);
+            EXPECT_EQ(TakeSnapshot(Folder().Path()), expected);
+        }
+    }
+}
+
+// Two users of one group share a folder. A reset keeps zarbel.dat its
+// owner's, with its group and mode: the one who may not give the file away
+// rewrites it in place, and one who may not write it changes nothing.
+TEST(Owners, AResetKeepsTheOwnerGroupAndModeOfZarbelDat) {
+    if (geteuid() != 0) GTEST_SKIP() << "two users need root";
+    constexpr uid_t kAlice = 61001;
+    constexpr gid_t kTeam = 61100;
+    const std::vector<std::string> alice = {"--reuid=61001", "--regid=61001", "--groups=61100"};
+    const std::vector<std::string> bob = {"--reuid=61002", "--regid=61002", "--groups=61100"};
+    const struct {
+        const char* what;
+        std::vector<std::string> user;
+        mode_t mode;
+        int status;
+    } cases[] = {
+        {"a team member resets the owner's file", bob, 0660, 0},
+        {"the owner resets her own file", alice, 0640, 0},
+        {"a team member who may only read it", bob, 0640, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        folder.Write("zarbel.dat", kDataFile);
+        ASSERT_EQ(chown(folder.Path().c_str(), kAlice, kTeam), 0);
+        ASSERT_EQ(chmod(folder.Path().c_str(), 0775), 0);
+        ASSERT_EQ(chown((folder / "zarbel.dat").c_str(), kAlice, kTeam), 0);
+        ASSERT_EQ(chmod((folder / "zarbel.dat").c_str(), c.mode), 0);
+        FolderSnapshot expected = TakeSnapshot(folder.Path());
+        if (c.status == 0) expected["zarbel.dat"].content = "QuelmarDat20\r\n0\r\n";
+        CliRun run({"-C", folder.Path().string(), "reset"});
+        run.user = c.user;
+        EXPECT_EQ(RunCli(run), c.status);
+        EXPECT_EQ(TakeSnapshot(folder.Path()), expected);
+    }
 }
 
 // The window's way: the lists are made at start-up and the add comes later,

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -260,7 +261,20 @@ TEST_F(EntryWriterTest, FilesThatMayNotBeReadOrWrittenAreRefused) {
 
 TEST_F(EntryWriterTest, AFailedWriteIsNeverAddedAndIsTakenBack) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows has neither /dev/full nor a file size limit to make a write fail part way";
+    // Windows has neither /dev/full nor a file size limit: the tests' fault
+    // switch makes the write stop part way, as a full disk would.
+    const struct {
+        const char* data;
+        const char* fault;
+    } cases[] = {{"d.dat", "append:ENOSPC"}, {"new.dat", "append:EIO"}};
+    for (const auto& c : cases) {
+        request_.DataFileName = c.data;
+        _putenv_s("ZARBEL_TEST_FAULT", c.fault);
+        EXPECT_EQ(AddSiteEntry(Folder(), request_), EntryResult::DataFileNotWritten) << c.data;
+        _putenv_s("ZARBEL_TEST_FAULT", "");
+    }
+    EXPECT_EQ(Read("d.dat"), kBefore);
+    EXPECT_FALSE(Exists("new.dat"));
 #else
     // A device is no data file: it is not even opened.
     std::filesystem::create_symlink("/dev/full", "full.dat");

@@ -9,7 +9,7 @@
 namespace zarbel::system {
 
 // The error the named step is to fail with this once, 0 to run it. Each
-// entry of the setting fails one time; a new setting arms them again.
+// entry of the setting fails one time; a different setting arms them again.
 int FaultForTests(const char* step);
 
 }  // namespace zarbel::system

@@ -345,7 +345,7 @@ TEST_F(ZarbelCliTest, ResetWritesTheHeaderOrSaysItCouldNot) {
 }
 
 // A reset whose step fails: zarbel.dat stays as it was, whatever the step,
-// and nothing is left beside it. Errors 1176 and 1177 are Windows' replace
+// and nothing is left beside it; nor after one that succeeds. Errors 1176 and 1177 are Windows' replace
 // stopping halfway, with the old file moved away already.
 TEST_F(ZarbelCliTest, AResetWhoseStepFailsLeavesZarbelDatAsItWas) {
     const std::string old = "QuelmarDat20\r\n0\r\n<site>\r\nold\r\n";
@@ -354,6 +354,7 @@ TEST_F(ZarbelCliTest, AResetWhoseStepFailsLeavesZarbelDatAsItWas) {
         const char* faults;
         int status;
     } cases[] = {
+        {"", 0},
         {"create:EIO", 10},
         {"write:ENOSPC", 10},
         {"sync:EIO", 10},

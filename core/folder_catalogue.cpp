@@ -1,11 +1,16 @@
 #include "core/folder_catalogue.h"
 
 #include "core/system/files.h"
+#include "core/system/work_folder.h"
 #include "core/text.h"
 
 namespace zarbel {
 
-std::string CaptureWorkFolder() { return system::CurrentDirectory().value_or("."); }
+std::string CaptureWorkFolder() {
+    std::string name = system::CurrentDirectory().value_or(".");
+    system::HoldWorkFolder(name);
+    return name;
+}
 
 namespace {
 

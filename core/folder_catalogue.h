@@ -9,7 +9,8 @@
 namespace zarbel {
 
 struct FolderCatalogue {
-    // The process's current directory as the system reports it, captured once.
+    // The process's current directory as the system reports it, captured
+    // once and held (see CaptureWorkFolder).
     std::string WorkFolder;
     std::vector<std::string> DataFileNames;
     std::int32_t DataFileChoice = -1;
@@ -18,7 +19,9 @@ struct FolderCatalogue {
 };
 
 // The current directory; "." when it cannot be read or named in code page 932,
-// so that files are still found in it.
+// so that files are still found in it. The folder is held from here on: the
+// name returned reaches it for every later listing, open, lock and reset,
+// even once it is renamed, and never a new folder of that name.
 std::string CaptureWorkFolder();
 
 FolderCatalogue BuildFolderCatalogue();

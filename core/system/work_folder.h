@@ -38,9 +38,17 @@ public:
 #endif
 };
 
-// The working folder. When it names the process's current directory (or is
-// "."), it is reached as that directory and not by its name, which may have
-// no exact code page 932 form; another folder is found part by part.
+// Holds the current directory open as the working folder captured under
+// name, for the rest of the run or until the next capture: that name then
+// stands for this very folder, also after it was renamed and another folder
+// took its old name. On Windows the system itself holds the current
+// directory so that it cannot be renamed while the program runs.
+void HoldWorkFolder(std::string_view name);
+
+// The working folder. The name of the folder held (above) opens that folder.
+// When it names the process's current directory (or is "."), it is reached
+// as that directory and not by its name, which may have no exact code page
+// 932 form; another folder is found part by part.
 Folder OpenWorkFolder(std::string_view workFolder);
 
 enum class NameLookup { Found, Missing, Ambiguous };

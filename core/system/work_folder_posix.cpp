@@ -149,7 +149,30 @@ File OpenRegular(int folder, const std::string& name, int flags) {
 
 }  // namespace
 
+namespace {
+
+// The working folder as captured: the name it had then, and the folder.
+struct HeldFolder {
+    std::string name;
+    Folder folder;
+};
+
+HeldFolder& Held() {
+    static HeldFolder held;
+    return held;
+}
+
+}  // namespace
+
+void HoldWorkFolder(std::string_view name) {
+    Folder folder = FolderAt(AT_FDCWD, ".");
+    if (folder.IsOpen()) Held() = {std::string(name), std::move(folder)};
+}
+
 Folder OpenWorkFolder(std::string_view workFolder) {
+    // A descriptor of its own, so that each listing reads from the start.
+    const HeldFolder& held = Held();
+    if (held.folder.IsOpen() && workFolder == held.name) return FolderAt(held.folder.fd, ".");
     const auto current = CurrentDirectory();
     if (workFolder == "." || (current && *current == workFolder)) return FolderAt(AT_FDCWD, ".");
     // Another folder: each part of its name is found as the entry it stands for.

@@ -71,6 +71,9 @@ Folder& Folder::operator=(Folder&& other) noexcept {
 
 bool Folder::IsOpen() const { return open; }
 
+// The current directory is held by the system, without leave to rename it.
+void HoldWorkFolder(std::string_view) {}
+
 Folder OpenWorkFolder(std::string_view workFolder) {
     Folder folder;
     const auto current = CurrentDirectory();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_file_header.h"
 #include "core/entry_writer.h"
 #include "core/system/files.h"
 #include "tests/core/temp_folder.h"
@@ -153,6 +154,35 @@ TEST_F(FolderCatalogueTest, AFolderWithoutACodePage932NameIsStillSearched) {
     EXPECT_EQ(AddSiteEntry(catalogue.WorkFolder, request), EntryResult::Added);
     EXPECT_EQ(Read("a.dat"), "1\r\nn\r\nu\r\n4\r\n5\r\n6\r\n7\r\n");
 }
+
+#ifndef _WIN32
+// The window lives long: its folder may be renamed meanwhile, and another
+// folder may take the old name. Everything still goes to the folder it
+// started in, and nothing to the newcomer.
+TEST_F(FolderCatalogueTest, ARenamedWorkingFolderKeepsWorkingAndANewOneOfItsNameIsNeverWritten) {
+    const std::string started = Folder() + "/A";
+    ASSERT_TRUE(std::filesystem::create_directory(started));
+    ASSERT_EQ(chdir(started.c_str()), 0);
+    Write("t.tpl", "1\n2\n3\n4\n5\n6\n7\n");
+    Write("d.dat", "");
+    Write("zarbel.dat", "entries");
+    const FolderCatalogue catalogue = BuildFolderCatalogue();
+    ASSERT_EQ(catalogue.WorkFolder, started);
+
+    std::filesystem::rename(started, Folder() + "/B");
+    ASSERT_TRUE(std::filesystem::create_directory(started));
+    for (const char* name : {"t.tpl", "other.dat", "zarbel.dat"}) Write(started + "/" + name, "newcomer");
+
+    EXPECT_EQ(ListFolderFiles(catalogue.WorkFolder, "*.dat"), (Names{"d.dat", "zarbel.dat"}));
+    const SiteEntryRequest request{"n", "u", TemplateMode, "t.tpl", "d.dat", "", ""};
+    EXPECT_EQ(AddSiteEntry(catalogue.WorkFolder, request), EntryResult::Added);
+    EXPECT_TRUE(ResetDataFile(catalogue.WorkFolder));
+    EXPECT_EQ(Read(Folder() + "/B/d.dat"), "1\r\nn\r\nu\r\n4\r\n5\r\n6\r\n7\r\n");
+    EXPECT_EQ(Read(Folder() + "/B/zarbel.dat"), "QuelmarDat20\r\n0\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(started), std::filesystem::directory_iterator()), 3);
+    for (const char* name : {"t.tpl", "other.dat", "zarbel.dat"}) EXPECT_EQ(Read(started + "/" + name), "newcomer");
+}
+#endif
 
 }  // namespace
 }  // namespace zarbel

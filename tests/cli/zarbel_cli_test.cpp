@@ -362,9 +362,11 @@ TEST_F(ZarbelCliTest, AResetWhoseStepFailsLeavesZarbelDatAsItWas) {
         {"replace:1175", 10},
         {"replace:1176", 10},
         {"replace:1177", 10},
-        // No new file allowed beside it: written in place, every step of
-        // which puts the old bytes back when it fails.
+        // No new file allowed beside it, or not one given the old file's
+        // owner: written in place, every step of which puts the old bytes
+        // back when it fails.
         {"create:EACCES", 0},
+        {"owner:EPERM", 0},
         {"create:EACCES,write:EIO", 10},
         {"create:EACCES,truncate:EIO", 10},
         {"create:EACCES,sync:EIO", 10},

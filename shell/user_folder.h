@@ -24,6 +24,9 @@ std::string UserFolder();
 // sample is skipped. False when the folder or a file could not be made.
 bool PrepareUserFolder(const std::string& folder, const std::string& sampleTemplate);
 
+// The sample template as installed beside the program: share/zarbel/default.tpl.
+std::string InstalledSample();
+
 // Prepares UserFolder with the installed sample and makes it the current
 // directory; raises an exception naming the folder when that fails.
 void EnterUserFolder();

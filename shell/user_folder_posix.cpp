@@ -21,8 +21,9 @@
 #include "core/text_mode.h"
 #include "vcl/exception.h"
 
-#ifndef ZARBEL_SAMPLE_TEMPLATE
-#define ZARBEL_SAMPLE_TEMPLATE "/usr/share/zarbel/default.tpl"
+// Where the package puts the sample template, from the program's folder.
+#ifndef ZARBEL_SAMPLE_FROM_PROGRAM
+#define ZARBEL_SAMPLE_FROM_PROGRAM "../share/zarbel/default.tpl"
 #endif
 
 namespace zarbel::shell {
@@ -147,9 +148,16 @@ bool PrepareUserFolder(const std::string& folder, const std::string& sampleTempl
     return PlaceOnce(folder, std::string(OwnDataFile), header);
 }
 
+std::string InstalledSample() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";  // taken as no sample
+    return (program.parent_path() / ZARBEL_SAMPLE_FROM_PROGRAM).lexically_normal().string();
+}
+
 void EnterUserFolder() {
     const std::string folder = UserFolder();
-    if (PrepareUserFolder(folder, ZARBEL_SAMPLE_TEMPLATE) && chdir(folder.c_str()) == 0) return;
+    if (PrepareUserFolder(folder, InstalledSample()) && chdir(folder.c_str()) == 0) return;
     // データフォルダー … が作れませんでした
     throw vcl::Exception("\x83" "f\x81[\x83^\x83t\x83H\x83\x8B\x83_\x81[ " + system::Utf8ToCp932Lossy(folder) +
                          " \x82\xAA\x8D\xEC\x82\xEA\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD");

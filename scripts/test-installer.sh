@@ -126,10 +126,12 @@ LC_ALL=ja_JP.UTF-8 timeout 120 "$WINE_LOADER" "$driver" "${shortcut[0]}" "${shor
   tr -d '\r' || fail "the first run from the shortcut"
 url='http://example.jp/テスト'
 name='http---example.jp-テスト'
-expected=$( { printf %s "$header"; iconv -f CP932 -t UTF-8 sample/default.tpl |
-  sed -e "2s|.*|$name\r|" -e "3s|.*|$url\r|"; } | iconv -f UTF-8 -t CP932 | xxd -p)
-actual=$(xxd -p "$data_folder/zarbel.dat")
-[[ "$actual" == "$expected" ]] || fail "after the first run zarbel.dat holds"$'\n'"$(xxd "$data_folder/zarbel.dat")"
+expected=$(mktemp)
+{ printf %s "$header"; iconv -f CP932 -t UTF-8 sample/default.tpl |
+  sed -e "2s|.*|$name\r|" -e "3s|.*|$url\r|"; } | iconv -f UTF-8 -t CP932 >"$expected"
+cmp -s "$expected" "$data_folder/zarbel.dat" ||
+  fail "after the first run zarbel.dat holds"$'\n'"$(od -c "$data_folder/zarbel.dat")"
+rm -f "$expected"
 pass "the first run adds the clipboard's site to zarbel.dat"
 
 # The user's own files: a data file under a Japanese name, a template, their

@@ -7,6 +7,7 @@
 ;              texts, the sample default.tpl and a zarbel.dat with the header
 ;   ICON       the program's icon
 ;   BITMAP     the welcome and finish pages' picture, 164 x 314
+;   LICENCE    the licence page's text
 ;   OUTFILE    the installer to write
 ;
 ; The program goes into Program Files for every user of the machine. The
@@ -48,7 +49,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 The Zarbel develope
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${BITMAP}"
 !define MUI_COMPONENTSPAGE_SMALLDESC
 !insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
+; A licence that asks nothing of the user: read, then "Next".
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenceBottom)"
+!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -65,6 +69,8 @@ LangString NameProgram ${LANG_ENGLISH} "Zarbel"
 LangString NameProgram ${LANG_JAPANESE} "Zarbel"
 LangString DescProgram ${LANG_ENGLISH} "The program, a Start menu shortcut, and the data folder Documents\Zarbel with a sample template and zarbel.dat."
 LangString DescProgram ${LANG_JAPANESE} "プログラム、スタート メニューのショートカット、サンプルのテンプレートと zarbel.dat を入れたデータ フォルダー ドキュメント\Zarbel。"
+LangString LicenceBottom ${LANG_ENGLISH} "Zarbel is free software under the MIT licence. Nothing needs to be accepted to install or use it."
+LangString LicenceBottom ${LANG_JAPANESE} "Zarbel は MIT ライセンスのフリー ソフトウェアです。インストールや利用のために同意していただくことはありません。"
 LangString NameStartup ${LANG_ENGLISH} "Start with Windows"
 LangString NameStartup ${LANG_JAPANESE} "Windows の起動時に開始"
 LangString DescStartup ${LANG_ENGLISH} "A shortcut in the Startup folder: Zarbel starts in the notification area when you sign in."

@@ -8,6 +8,9 @@ icon sizes in icons/ (zarbel-16.png ... zarbel-256.png), sharp at each size.
 A clipboard with a sheet of paper and a globe in front of it: a web address
 on its way into a list. Run it again after changing the drawing; the output
 is the same byte for byte on every run. "--out DIR" writes into DIR instead.
+"--installer-bitmap FILE" writes only the picture of the installer's welcome
+and finish pages: 164 x 314 pixels, the icon four times its size on a pale
+ground, as a 24-bit BMP.
 """
 
 import math
@@ -182,6 +185,30 @@ def ico_bytes(px):
     return directory + image
 
 
+INSTALLER_BITMAP = (164, 314)
+INSTALLER_GROUND = (0xE6, 0xEE, 0xF6)
+
+
+def installer_bmp_bytes(px, factor=4, top=48):
+    width, height = INSTALLER_BITMAP
+    picture = scaled(px, factor, 0)
+    left = (width - len(picture[0])) // 2
+
+    def colour(x, y):
+        inside = 0 <= y - top < len(picture) and 0 <= x - left < len(picture[0])
+        index = picture[y - top][x - left] if inside else CLEAR
+        return INSTALLER_GROUND if index == CLEAR else PALETTE[index]
+
+    # Rows bottom-up, blue green red, each padded to four bytes.
+    stride = (width * 3 + 3) & ~3
+    rows = b"".join(
+        b"".join(bytes(colour(x, y)[::-1]) for x in range(width)).ljust(stride, b"\0")
+        for y in reversed(range(height))
+    )
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + len(info) + len(rows), 0, 0, 14 + len(info)) + info + rows
+
+
 def preview_ppm(px, scale):
     """A large view for looking at the drawing: make_icon.py --preview [SIZE] > x.ppm"""
     size = len(px)
@@ -199,6 +226,9 @@ def main():
         size = int(rest[0]) if rest else SIZE
         drawn, factor, margin = DESKTOP_SIZES.get(size, (size, 1, 0))
         sys.stdout.buffer.write(preview_ppm(scaled(draw(drawn), factor, margin), max(1, 256 // size)))
+        return
+    if "--installer-bitmap" in args:
+        Path(args[args.index("--installer-bitmap") + 1]).write_bytes(installer_bmp_bytes(draw()))
         return
     here = Path(args[args.index("--out") + 1]) if "--out" in args else Path(__file__).resolve().parent
     px = draw()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows packages: the portable zip's files, then, under Wine, the
-# installer run silently twice and its uninstaller once, with a user's data
-# files in the data folder throughout, and both refusing while Zarbel runs.
+# installer run silently twice and its uninstaller once; in between, the
+# first run from the Start-menu shortcut adds to the zarbel.dat the
+# installer made; a user's data files stay in the data folder throughout,
+# and both refuse while Zarbel runs.
 # The Windows build is made first when its packages are missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
@@ -15,27 +17,50 @@ version=$(sed -n 's/^project(Zarbel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 setup="$root/build-windows/zarbel-$version-setup.exe"
 zip="$root/build-windows/zarbel-$version-win64.zip"
 stage="$root/build-windows/packaging/windows/zarbel-$version-win64"
-[[ -f "$setup" && -f "$zip" ]] || scripts/build-windows.sh
+driver="$root/build-windows/tests/e2e-win32/zarbel_driver.exe"
+[[ -f "$setup" && -f "$zip" && -f "$driver" ]] || scripts/build-windows.sh
 [[ -f "$setup" && -f "$zip" ]] || fail "the build made no $setup or $zip (is makensis installed?)"
+header=$'QuelmarDat20\r\n0\r\n'
 
 echo "== the portable zip"
 python3 - "$zip" "$stage" "$root" <<'EOF' || fail "the zip's files"
 import pathlib, sys, zipfile
 archive, stage, root = zipfile.ZipFile(sys.argv[1]), pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
 top = stage.name + "/"
-sources = {"zarbel.exe": stage / "zarbel.exe", "zarbel-cli.exe": stage / "zarbel-cli.exe",
-           "README.md": root / "README.md", "default.tpl": root / "sample" / "default.tpl"}
+def windows_text(path):
+    return path.read_bytes().replace(b"\n", b"\r\n")
+sources = {"zarbel.exe": (stage / "zarbel.exe").read_bytes(), "zarbel-cli.exe": (stage / "zarbel-cli.exe").read_bytes(),
+           "README.md": (root / "README.md").read_bytes(), "default.tpl": (root / "sample" / "default.tpl").read_bytes(),
+           "zarbel.dat": b"QuelmarDat20\r\n0\r\n",
+           # For Notepad: CR LF; the README in UTF-8 with a byte order mark.
+           "README.txt": b"\xef\xbb\xbf" + windows_text(root / "packaging" / "windows" / "README.txt"),
+           "LICENSE.txt": windows_text(root / "LICENSE"),
+           "THIRD-PARTY-NOTICES.txt": windows_text(root / "THIRD-PARTY-NOTICES")}
 names = sorted(archive.namelist())
 expected = sorted([top] + [top + name for name in sources])
 if names != expected:
     sys.exit(f"the zip holds {names}, not {expected}")
 for name, source in sources.items():
-    if archive.read(top + name) != source.read_bytes():
-        sys.exit(f"{name} in the zip differs from {source}: run scripts/build-windows.sh")
+    if archive.read(top + name) != source:
+        sys.exit(f"{name} in the zip is not what it should be: run scripts/build-windows.sh")
     if name.endswith(".exe") and archive.read(top + name)[:2] != b"MZ":
         sys.exit(f"{name} is not a Windows program")
+readme = archive.read(top + "README.txt")[3:].decode("utf-8")
+if "\n" in readme.replace("\r\n", ""):
+    sys.exit("README.txt has a line end other than CR LF")
+for words in ("作業フォルダー", "shell:startup", "Start in", "MIT"):
+    if words not in readme:
+        sys.exit(f"README.txt does not say {words!r}")
 EOF
-pass "zip listing and contents"
+pass "zip listing and contents, README.txt in Japanese and English"
+
+# The welcome and finish pages' picture is the one make_icon.py draws.
+bitmap=$(mktemp)
+python3 data/make_icon.py --installer-bitmap "$bitmap"
+cmp -s "$bitmap" build-windows/packaging/windows/zarbel-installer.bmp || fail "the installer's picture is not make_icon.py's"
+[[ "$(identify -format '%w %h' "$bitmap")" == "164 314" ]] || fail "the installer's picture is not 164 x 314"
+rm -f "$bitmap"
+pass "installer picture"
 
 source scripts/wine-env.sh
 # Shortcuts made under Wine would otherwise become menu entries of this desktop.
@@ -75,6 +100,10 @@ for name in zarbel.exe zarbel-cli.exe; do
 done
 [[ -f "$program_folder/uninstall.exe" ]] || fail "no uninstaller"
 cmp sample/default.tpl "$data_folder/default.tpl" || fail "no sample default.tpl in the data folder"
+cmp <(printf %s "$header") "$data_folder/zarbel.dat" || fail "no zarbel.dat with the header alone in the data folder"
+for name in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+  cmp "$stage/$name" "$program_folder/$name" || fail "no $name in the program folder"
+done
 expect_shortcut "$start_menu" /m
 [[ ! -e "$startup" ]] || fail "the Startup shortcut is made though not asked for"
 pass "files and Start-menu shortcut"
@@ -88,6 +117,22 @@ for value in 'DisplayName +REG_SZ +Zarbel' "DisplayVersion +REG_SZ +$version" \
   grep -Eq "^ +$value" <<<"$registered" || fail "the key lacks /$value/:"$'\n'"$registered"
 done
 pass "uninstall key"
+
+echo "== the first run, from the Start-menu shortcut"
+# The shortcut's target, "Start in" and arguments, as Windows starts it; the
+# clipboard's proposal added as it stands.
+mapfile -t shortcut < <(python3 tests/installer/read_shortcut.py "$start_menu")
+LC_ALL=ja_JP.UTF-8 timeout 120 "$WINE_LOADER" "$driver" "${shortcut[0]}" "${shortcut[1]}" first-run "${shortcut[2]}" |
+  tr -d '\r' || fail "the first run from the shortcut"
+url='http://example.jp/テスト'
+name='http---example.jp-テスト'
+expected=$(mktemp)
+{ printf %s "$header"; iconv -f CP932 -t UTF-8 sample/default.tpl |
+  sed -e "2s|.*|$name\r|" -e "3s|.*|$url\r|"; } | iconv -f UTF-8 -t CP932 >"$expected"
+cmp -s "$expected" "$data_folder/zarbel.dat" ||
+  fail "after the first run zarbel.dat holds"$'\n'"$(od -c "$data_folder/zarbel.dat")"
+rm -f "$expected"
+pass "the first run adds the clipboard's site to zarbel.dat"
 
 # The user's own files: a data file under a Japanese name, a template, their
 # default.tpl changed, and a data file left beside the program.
@@ -109,7 +154,7 @@ wine_run "$setup" /S /STARTUP || fail "the second install exited with $?"
 [[ "$(snapshot "$data_folder" "$program_folder/mine.dat")" == "$before" ]] || fail "the second install changed the user's files"
 expect_shortcut "$start_menu" /m
 expect_shortcut "$startup" ""
-pass "reinstall keeps the user's default.tpl; Startup shortcut"
+pass "reinstall keeps the user's default.tpl and zarbel.dat; Startup shortcut"
 
 echo "== with Zarbel running"
 (cd "$data_folder" && LC_ALL=ja_JP.UTF-8 exec "$WINE_LOADER" "$program_folder/zarbel.exe") &
@@ -140,7 +185,7 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 for gone in "$program_folder/zarbel.exe" "$program_folder/zarbel-cli.exe" "$program_folder/uninstall.exe" \
-  "$start_menu" "$startup"; do
+  "$program_folder/LICENSE.txt" "$program_folder/THIRD-PARTY-NOTICES.txt" "$start_menu" "$startup"; do
   [[ ! -e "$gone" ]] || fail "$gone is still there"
 done
 ! wine_run reg query "$key" >/dev/null 2>&1 || fail "the key $key is still there"

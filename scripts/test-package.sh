@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package zarbel_1.2-1_amd64.deb with CPack and checks it:
 # its contents, desktop entry, metainfo, icons, manual pages and lintian;
-# then installs it with apt-get, runs what it installed (zarbel from a copy
-# of its desktop entry, on Xvfb with a tray host) and removes it again,
+# then installs it with apt-get, runs what it installed (zarbel from its menu
+# entry, on Xvfb with a tray host, in a new user's home, where its first run
+# makes the data folder and adds to zarbel.dat) and removes it again,
 # comparing the file system before and after. Needs root (or sudo).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -37,6 +38,7 @@ expected_files() {
   echo /usr/bin/zarbel
   echo /usr/bin/zarbel-cli
   echo "/usr/share/applications/$app_id.desktop"
+  echo /usr/share/doc/zarbel/THIRD-PARTY-NOTICES
   echo /usr/share/doc/zarbel/changelog.Debian.gz
   echo /usr/share/doc/zarbel/copyright
   for size in 16 22 24 32 48 64 128 256; do
@@ -45,6 +47,7 @@ expected_files() {
   echo /usr/share/man/man1/zarbel-cli.1.gz
   echo /usr/share/man/man1/zarbel.1.gz
   echo "/usr/share/metainfo/$app_id.metainfo.xml"
+  echo /usr/share/zarbel/default.tpl
 }
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"$scratch/files"
 expect "the package holds exactly the programs and their desktop integration" \
@@ -59,6 +62,22 @@ expect "appstreamcli validate --no-net passes" \
   appstreamcli validate --no-net "$contents/usr/share/metainfo/$app_id.metainfo.xml"
 grep -q "^Icon=$app_id\$" "$contents/usr/share/applications/$app_id.desktop" \
   && ok "the desktop entry names the installed icon" || fail "the desktop entry's Icon= is not $app_id"
+expect "the sample template is sample/default.tpl" cmp -s "$contents/usr/share/zarbel/default.tpl" "$root/sample/default.tpl"
+
+# The licence: MIT in the copyright file, with the text of LICENSE, and in
+# the metainfo; the third parties' notices beside it.
+copyright="$contents/usr/share/doc/zarbel/copyright"
+licence_ok=1
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" || licence_ok=0
+[[ "$(sed -n '/^Files: \*$/,/^$/p' "$copyright" | sed -n 's/^License: //p')" == MIT ]] || licence_ok=0
+# The stand-alone License: paragraph, after a blank line.
+diff -q <(awk 'on { print } prev == "" && $0 == "License: MIT" { on = 1 } { prev = $0 }' "$copyright" |
+          sed 's/^ //; s/^\.$//') \
+  <(sed '1,4d' "$root/LICENSE") >/dev/null || licence_ok=0
+grep -q '<project_license>MIT</project_license>' "$contents/usr/share/metainfo/$app_id.metainfo.xml" || licence_ok=0
+cmp -s "$contents/usr/share/doc/zarbel/THIRD-PARTY-NOTICES" "$root/THIRD-PARTY-NOTICES" || licence_ok=0
+((licence_ok)) && ok "MIT in the copyright file (with LICENSE's text) and the metainfo; THIRD-PARTY-NOTICES installed" \
+  || fail "the licence files"
 
 # The icons are what data/make_icon.py draws, MAINICON's 32 px among them,
 # each a PNG of its own size.
@@ -125,10 +144,15 @@ expect "the installed zarbel-cli lists it as the default data file" grep -qx '\*
 man_text="$(MANWIDTH=80 man zarbel-cli 2>/dev/null | col -b || true)"
 expect "man zarbel-cli shows the installed page" grep -q 'EXIT STATUS' <<<"$man_text"
 
+help="$(env -u DISPLAY /usr/bin/zarbel --help)"
+expect "zarbel --help names --user-folder, without a display" grep -q -- '--user-folder' <<<"$help"
+man_text="$(MANWIDTH=80 man zarbel 2>/dev/null | col -b || true)"
+expect "man zarbel describes --user-folder" grep -q -- '--user-folder' <<<"$man_text"
+
 gui_status=0
 python3 "$root/tests/package/launch_installed.py" "/usr/share/applications/$app_id.desktop" /usr/bin/zarbel \
-  --artifacts "$build/test-artifacts" || gui_status=$?
-expect "the installed zarbel starts from a copy of its desktop entry and quits" test "$gui_status" -eq 0
+  /usr/share/zarbel/default.tpl --artifacts "$build/test-artifacts" || gui_status=$?
+expect "the installed zarbel's first run from its menu entry adds to a new data folder" test "$gui_status" -eq 0
 
 apt_get remove zarbel >"$scratch/remove.log" 2>&1 || { cat "$scratch/remove.log"; exit 1; }
 ok "apt-get remove zarbel"

@@ -1,6 +1,8 @@
-#include "shell/command_line_split.h"
+#include "shell/start_options.h"
 #include "shell/start_up.h"
 
 int main(int argc, char** argv) {
-    return zarbel::shell::RunProgram(zarbel::shell::FirstArgument(argc, argv));
+    const zarbel::shell::StartOptions options = zarbel::shell::ReadStartOptions(argc, argv);
+    if (options.exitStatus) return *options.exitStatus;
+    return zarbel::shell::RunProgram(options.firstArgument, options.enterFolder);
 }

@@ -14,9 +14,10 @@ namespace {
 constexpr unsigned NotifyAreaWaitMilliseconds = 5000;
 }  // namespace
 
-void StartUp(const std::string& firstArgument) {
+void StartUp(const std::string& firstArgument, void (*enterFolder)()) {
     Application->Initialize();
     Application->SetTitle(ApplicationTitle);
+    if (enterFolder) enterFolder();
     Application->CreateForm(&frmCreatefromClipBoard);
     // Without a notification area a hidden window could never be reached:
     // then it shows at start whatever the command line says. A panel
@@ -26,10 +27,10 @@ void StartUp(const std::string& firstArgument) {
         Application->SetShowMainForm(false);
 }
 
-int RunProgram(const std::string& firstArgument) {
+int RunProgram(const std::string& firstArgument, void (*enterFolder)()) {
     vcl::ApplicationScope scope;
     try {
-        StartUp(firstArgument);
+        StartUp(firstArgument, enterFolder);
         Application->Run();
     } catch (const std::exception& error) {
         Application->ShowException(error);

@@ -3,9 +3,11 @@
 ;   VERSION    the release, e.g. 1.2
 ;   PUBLISHER  the publisher shown in Add or Remove Programs
 ;   HOMEPAGE   the project's home page
-;   STAGE      the folder holding zarbel.exe and zarbel-cli.exe
-;   SAMPLE     the folder holding the sample default.tpl
+;   STAGE      the folder holding zarbel.exe, zarbel-cli.exe, the licence
+;              texts, the sample default.tpl and a zarbel.dat with the header
 ;   ICON       the program's icon
+;   BITMAP     the welcome and finish pages' picture, 164 x 314
+;   LICENCE    the licence page's text
 ;   OUTFILE    the installer to write
 ;
 ; The program goes into Program Files for every user of the machine. The
@@ -35,7 +37,7 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "FileDescription" "Zarbel ${VERSION} Setup"
 VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 The Zarbel developers. License: MIT"
 
 !include MUI2.nsh
 !include LogicLib.nsh
@@ -44,7 +46,13 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${BITMAP}"
 !define MUI_COMPONENTSPAGE_SMALLDESC
+!insertmacro MUI_PAGE_WELCOME
+; A licence that asks nothing of the user: read, then "Next".
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenceBottom)"
+!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -59,8 +67,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 LangString NameProgram ${LANG_ENGLISH} "Zarbel"
 LangString NameProgram ${LANG_JAPANESE} "Zarbel"
-LangString DescProgram ${LANG_ENGLISH} "The program, a Start menu shortcut, and the data folder Documents\Zarbel with a sample template."
-LangString DescProgram ${LANG_JAPANESE} "プログラム、スタート メニューのショートカット、サンプルのテンプレートを入れたデータ フォルダー ドキュメント\Zarbel。"
+LangString DescProgram ${LANG_ENGLISH} "The program, a Start menu shortcut, and the data folder Documents\Zarbel with a sample template and zarbel.dat."
+LangString DescProgram ${LANG_JAPANESE} "プログラム、スタート メニューのショートカット、サンプルのテンプレートと zarbel.dat を入れたデータ フォルダー ドキュメント\Zarbel。"
+LangString LicenceBottom ${LANG_ENGLISH} "Zarbel is free software under the MIT licence. Nothing needs to be accepted to install or use it."
+LangString LicenceBottom ${LANG_JAPANESE} "Zarbel は MIT ライセンスのフリー ソフトウェアです。インストールや利用のために同意していただくことはありません。"
 LangString NameStartup ${LANG_ENGLISH} "Start with Windows"
 LangString NameStartup ${LANG_JAPANESE} "Windows の起動時に開始"
 LangString DescStartup ${LANG_ENGLISH} "A shortcut in the Startup folder: Zarbel starts in the notification area when you sign in."
@@ -82,12 +92,18 @@ Section "!$(NameProgram)" SecProgram
   SetOutPath "$INSTDIR"
   File "${STAGE}/zarbel.exe"
   File "${STAGE}/zarbel-cli.exe"
+  File "${STAGE}/LICENSE.txt"
+  File "${STAGE}/THIRD-PARTY-NOTICES.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   !insertmacro DataFolder
-  ; A template of the user's, or anything else under that name, stays.
+  ; A template or data file of the user's, or anything else under those
+  ; names, stays. With zarbel.dat there the first add works at once.
   ${IfNot} ${FileExists} "$DOCUMENTS\Zarbel\default.tpl"
-    File "${SAMPLE}/default.tpl"
+    File "${STAGE}/default.tpl"
+  ${EndIf}
+  ${IfNot} ${FileExists} "$DOCUMENTS\Zarbel\zarbel.dat"
+    File "${STAGE}/zarbel.dat"
   ${EndIf}
   CreateShortcut "$SMPROGRAMS\${SHORTCUT_NAME}" "$INSTDIR\zarbel.exe" "/m" "$INSTDIR\zarbel.exe" 0
   ; Recorded so that the uninstaller, whoever runs it, removes these very files.
@@ -192,6 +208,8 @@ Section "Uninstall"
   ; File by file: whatever else the folder holds stays, and so does the folder.
   Delete "$INSTDIR\zarbel.exe"
   Delete "$INSTDIR\zarbel-cli.exe"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
 

@@ -7,6 +7,9 @@
 //   zarbel_driver <zarbel.exe> <folder> keys         the keyboard: Tab, Enter, Escape, access keys, Alt+X
 //   zarbel_driver <zarbel.exe> <folder> close        the title bar's close through Alt+F4
 //   zarbel_driver <zarbel.exe> <folder> dpi          the layout at 144 dots per inch
+//   zarbel_driver <zarbel.exe> <folder> first-run [ARGUMENTS]
+//                                                    as a shortcut starts it: the clipboard's
+//                                                    proposal added at once, then the menu's exit
 //
 // Every way out ends with exit status 0 and the icon gone from the
 // notification area.
@@ -179,11 +182,11 @@ bool IconPresent(HWND main) {
     return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }
 
-Program Start(const std::string& exe, const std::string& folder) {
+Program Start(const std::string& exe, const std::string& folder, const std::string& arguments = "") {
     Program program;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    std::string command = "\"" + exe + "\"";
+    std::string command = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                         &program.info)) {
         Check(false, "zarbel.exe starts");
@@ -529,9 +532,35 @@ void Dpi(const std::string& exe, const std::string& folder) {
 
 }  // namespace
 
+// The first run after installing, in the folder and with the arguments of
+// its shortcut: the proposal from the clipboard goes in with the add button
+// as it stands. The script compares the data file's bytes.
+void FirstRun(const std::string& exe, const std::string& folder, const std::string& arguments) {
+    // "http://example.jp/テスト" in code page 932.
+    Check(SetClipboardBytes("http://example.jp/\x83\x65\x83\x58\x83\x67"), "the clipboard takes CF_TEXT");
+    Program program = Start(exe, folder, arguments);
+    if (!program.main) return;
+    if (!IsWindowVisible(program.main)) IconClick(program, WM_LBUTTONDOWN);
+    Check(WaitFor([&] { return IsWindowVisible(program.main) != FALSE; }), "the window is shown");
+    HWND add = ButtonWithKey(ControlsOf(program.main), "(&O)");
+    Check(add != nullptr, "the add button is found by its access key");
+    if (!add) return;
+    PostMessageA(add, BM_CLICK, 0, 0);
+    Check(WaitFor([&] { return !IsWindowVisible(program.main); }), "the first add succeeds and hides the window");
+    if (HWND box = FindWindowOf(program.info.dwProcessId, "", "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    Check(ChooseFromMenu(program, 'x'), "the menu's exit item is chosen by its access key X");
+    CheckWayOut(program, "the menu's exit item");
+}
+
 int main(int argc, char** argv) {
+    if ((argc == 4 || argc == 5) && std::string(argv[3]) == "first-run") {
+        FirstRun(argv[1], argv[2], argc == 5 ? argv[4] : "");
+        std::printf("%s\n", failures ? "zarbel_driver: FAILED" : "zarbel_driver: passed");
+        return failures ? 1 : 0;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: zarbel_driver <zarbel.exe> <folder> session|companion\n");
+        std::fprintf(stderr, "usage: zarbel_driver <zarbel.exe> <folder> session|companion|keys|close|dpi\n"
+                             "       zarbel_driver <zarbel.exe> <folder> first-run ARGUMENTS\n");
         return 2;
     }
     Check(GetACP() == 932, "the ANSI code page is 932");

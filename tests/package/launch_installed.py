@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Starts the installed zarbel the way a desktop does: from a copy of its
-desktop entry with Path= set to a working folder, through a real launcher
-(gio launch), on a virtual X server with a tray host.
+"""The first run of the installed zarbel, as a new user has it: started the
+way a desktop starts its menu entry (the installed entry itself, through a
+real launcher, gio launch), in a fresh home folder whose desktop names a
+Japanese documents folder, on a virtual X server with a tray host.
 
-    launch_installed.py DESKTOP_ENTRY PROGRAM [--artifacts DIR]
+    launch_installed.py DESKTOP_ENTRY PROGRAM SAMPLE [--artifacts DIR]
 
-Checks that the program is PROGRAM, runs in the folder named by Path=,
-shows its window with the clipboard's proposal, docks its icon, quits
-through the icon's menu, and leaves the folder and the home folder as they
-were. Saves screenshots of the window and of the icon's menu.
+Checks that the program is PROGRAM, runs in the documents folder's Zarbel,
+which it made with the sample template SAMPLE and a bare zarbel.dat; that
+the clipboard's proposal is added to zarbel.dat at once, byte for byte;
+that its icon docks and its menu ends it; and that nothing else in the home
+folder changed. Saves screenshots of the window and of the icon's menu.
 """
 
 import argparse
@@ -20,7 +22,8 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
-from zarbel_e2e import CLIPBOARD, SCREEN, WAIT, Desktop, check, on_desktop, working_folder  # noqa: E402
+from zarbel_e2e import (CLIPBOARD, HEADER, PROPOSED_NAME, PROPOSED_URL, SCREEN, WAIT, Desktop,  # noqa: E402
+                        check, on_desktop)
 
 
 def tree(top: Path):
@@ -28,15 +31,16 @@ def tree(top: Path):
                   for p in top.rglob("*") if p.name != "runtime" and "runtime" not in p.parts)
 
 
-def entry_copy(source: Path, home: Path, folder: Path) -> Path:
-    """The user's copy of the entry, in ~/.local/share/applications, with
-    Path= naming the working folder."""
-    lines = source.read_text().splitlines()
-    check(not any(line.startswith("Path=") for line in lines), "the installed entry names no folder of its own")
-    target = home / ".local" / "share" / "applications" / source.name
-    target.parent.mkdir(parents=True)
-    target.write_text("\n".join(lines + [f"Path={folder}"]) + "\n")
-    return target
+# What xdg-user-dirs-update writes on a Japanese desktop.
+DOCUMENTS = "ドキュメント"
+USER_DIRS = f'XDG_DESKTOP_DIR="$HOME/デスクトップ"\nXDG_DOCUMENTS_DIR="$HOME/{DOCUMENTS}"\n'
+
+
+def entry_added(template: bytes, name: str, url: str) -> bytes:
+    """The template's lines with the second and third replaced, CR LF."""
+    lines = template.replace(b"\r", b"").split(b"\n")
+    lines[1:3] = [name.encode("cp932"), url.encode("cp932")]
+    return b"\r\n".join(lines)
 
 
 def launch(desktop: Desktop, entry: Path):
@@ -56,12 +60,12 @@ def running(pid):
     return state != "Z"
 
 
-def scenario(desktop: Desktop, source: Path, program: Path):
+def scenario(desktop: Desktop, entry: Path, program: Path, sample: Path):
     home = desktop.scratch
-    folder = working_folder(home, "Quelmar data")
-    entry = entry_copy(source, home, folder)
-    check(desktop.run("desktop-file-validate", str(entry), check_status=False).returncode == 0,
-          "the copy with Path= is a valid desktop entry")
+    (home / ".config").mkdir()
+    (home / ".config" / "user-dirs.dirs").write_text(USER_DIRS)
+    folder = home / DOCUMENTS / "Zarbel"
+    check(not (home / DOCUMENTS).exists(), "the new user has no documents folder yet")
     before = tree(home)
     desktop.set_clipboard(CLIPBOARD)
 
@@ -71,17 +75,26 @@ def scenario(desktop: Desktop, source: Path, program: Path):
     desktop.adopted.append(pid)
     check(os.readlink(f"/proc/{pid}/exe") == str(program), f"the launcher started {program}")
     cwd = os.readlink(f"/proc/{pid}/cwd")
-    check(cwd == str(folder), f"it runs in the entry's Path= folder (got {cwd})")
+    check(cwd == str(folder), f"it runs in the documents folder's Zarbel (got {cwd})")
+    template = sample.read_bytes()
+    check((folder / "default.tpl").read_bytes() == template, f"the data folder got a copy of {sample}")
+    check((folder / "zarbel.dat").read_bytes() == HEADER, "and a zarbel.dat holding the header alone")
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(pid))[0]
     check(True, "its icon is docked in the tray host")
 
     desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
     time.sleep(0.5)  # let the first paint finish before the picture is taken
     desktop.screenshot(window, "installed-window.png")
+    # The proposal as it stands, added with Enter.
+    desktop.key("Return")
+    desktop.wait_for("the window to hide", lambda: not desktop.shown_top_levels(pid))
+    expected = HEADER + entry_added(template, PROPOSED_NAME, PROPOSED_URL)
+    actual = (folder / "zarbel.dat").read_bytes()
+    check(actual == expected, "the first add puts the clipboard's site into zarbel.dat, byte for byte",
+          f"\n#   expected {expected!r}\n#   got      {actual!r}")
 
     desktop.press_on(icon, 3)
-    menus = desktop.wait_for("the icon's menu", lambda: [
-        w for w in desktop.shown_top_levels(pid) if w != window])
+    menus = desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(pid))
     time.sleep(0.3)
     menu = desktop.info(menus[0])
     panel = desktop.info(desktop.panel)
@@ -93,27 +106,32 @@ def scenario(desktop: Desktop, source: Path, program: Path):
     shot = desktop.screenshot(None, "installed-screen.png")
     desktop.run("convert", str(shot), "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
                 str(desktop.artifacts / "installed-tray-menu.png"))
-    desktop.key("x")
+    desktop.menu_key("x", lambda: not running(pid))
 
     desktop.wait_for("the program to end", lambda: not running(pid))
     check(True, "the icon's menu ends the program")
     desktop.wait_for("the tray icon to go", lambda: desktop.info(icon).get("map") != "IsViewable")
-    check(tree(home) == before, "nothing was created or changed in the working folder or the home folder")
+    added = sorted(set(tree(home)) - set(before))
+    made = [(DOCUMENTS, -1), (f"{DOCUMENTS}/Zarbel", -1), (f"{DOCUMENTS}/Zarbel/default.tpl", len(template)),
+            (f"{DOCUMENTS}/Zarbel/zarbel.dat", len(expected))]
+    check(added == made and not set(before) - set(tree(home)),
+          "nothing but the data folder and its two files was made in the home folder", f" (got {added})")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("entry", type=Path)
     parser.add_argument("program", type=Path)
+    parser.add_argument("sample", type=Path)
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
     options = parser.parse_args()
     options.artifacts.mkdir(parents=True, exist_ok=True)
     if not on_desktop(options.artifacts, "zarbel-package-",
-                      lambda desktop: scenario(desktop, options.entry, options.program),
+                      lambda desktop: scenario(desktop, options.entry, options.program, options.sample),
                       failure_shot="installed-failure-screen.png"):
         return 1
-    print("the installed program starts from its desktop entry and quits cleanly", flush=True)
+    print("the installed program's first run from its menu entry adds to zarbel.dat", flush=True)
     return 0
 
 

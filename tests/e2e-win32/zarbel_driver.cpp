@@ -608,8 +608,8 @@ bool CaptionDrawnActive(HWND window) {
         const auto mix = [&](int shift) {
             return static_cast<int>(((a >> shift) & 0xFF) * (1 - along) + ((b >> shift) & 0xFF) * along);
         };
-        return std::abs(mix(0) - static_cast<int>(seen & 0xFF)) + std::abs(mix(8) - static_cast<int>((seen >> 8) & 0xFF)) +
-               std::abs(mix(16) - static_cast<int>((seen >> 16) & 0xFF));
+        const auto channel = [&](int shift) { return static_cast<int>((seen >> shift) & 0xFF); };
+        return std::abs(mix(0) - channel(0)) + std::abs(mix(8) - channel(8)) + std::abs(mix(16) - channel(16));
     };
     const int active = expected(COLOR_ACTIVECAPTION, COLOR_GRADIENTACTIVECAPTION);
     const int inactive = expected(COLOR_INACTIVECAPTION, COLOR_GRADIENTINACTIVECAPTION);

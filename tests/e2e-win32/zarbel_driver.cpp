@@ -567,6 +567,12 @@ void Focus(const std::string& exe, const std::string& folder) {
     Check(BoxCount(program.info.dwProcessId) == 1 && IsWindow(box), "clicks on the buttons open no second box");
     Check(ReadFile(dataFile) == original, "clicks on the buttons while the box is open leave zarbel.dat byte for byte");
     Check(WaitForSingleObject(program.info.hProcess, 0) == WAIT_TIMEOUT, "the exit button under the box ends nothing");
+    // The icon stays the user's: its menu opens, and its left button brings
+    // the window to the front with the box over it.
+    Check(ChooseFromMenu(program, VK_ESCAPE), "the icon's menu opens while the box is open; Escape closes it");
+    IconClick(program, WM_LBUTTONDOWN);
+    Check(WaitFor([&] { return GetForegroundWindow() == box; }, 3000) && BoxCount(program.info.dwProcessId) == 1,
+          "the icon's left button while the box is open puts the box in front");
     Activate(box);
     Type(VK_RETURN);
     Check(WaitFor([&] { return !IsWindow(box); }), "Enter closes the box");

@@ -37,6 +37,17 @@ void ApplyStyle(ControlImpl& form, LONG_PTR add, LONG_PTR remove) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// A message box of the program: shown, taking input, owned by the
+// application's window and none of the program's forms.
+BOOL CALLBACK BringBoxToFront(HWND hwnd, LPARAM owner) {
+    if (GetWindow(hwnd, GW_OWNER) != reinterpret_cast<HWND>(owner) || !IsWindowVisible(hwnd) ||
+        !IsWindowEnabled(hwnd) || win32::ImplOf(hwnd))
+        return TRUE;
+    SetForegroundWindow(hwnd);
+    BringWindowToTop(hwnd);
+    return FALSE;
+}
+
 }  // namespace
 
 namespace win32 {
@@ -148,10 +159,9 @@ void BringToFront(ControlImpl& form) {
     SetForegroundWindow(form.hwnd);
     BringWindowToTop(form.hwnd);
     // Kept still by an open message box: the box comes over it.
-    HWND box = GetLastActivePopup(GetWindow(form.hwnd, GW_OWNER));
-    if (!IsWindowEnabled(form.hwnd) && box && box != form.hwnd && IsWindowEnabled(box)) {
-        SetForegroundWindow(box);
-        BringWindowToTop(box);
+    if (!IsWindowEnabled(form.hwnd)) {
+        const auto owner = reinterpret_cast<LPARAM>(GetWindow(form.hwnd, GW_OWNER));
+        EnumThreadWindows(GetCurrentThreadId(), &BringBoxToFront, owner);
     }
 }
 

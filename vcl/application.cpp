@@ -1,5 +1,6 @@
 #include "vcl/application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,27 @@ std::function<int(const testing::MessageBoxCall&)>& MessageBoxHook() {
     static std::function<int(const testing::MessageBoxCall&)> hook;
     return hook;
 }
+
+// While a modal box is open no window of the program takes input; after it,
+// the window that was active is active again, and gives its control the
+// focus back.
+class ModalBoxScope {
+public:
+    ModalBoxScope() : active_(native::ActiveForm()), disabled_(DisableTaskWindows()) {}
+    ~ModalBoxScope() {
+        EnableTaskWindows(disabled_);
+        const auto& forms = Forms();
+        if (active_ && std::find(forms.begin(), forms.end(), active_) != forms.end() && active_->Showing())
+            native::ActivateForm(active_->Impl());
+    }
+    ModalBoxScope(const ModalBoxScope&) = delete;
+    ModalBoxScope& operator=(const ModalBoxScope&) = delete;
+
+private:
+    TForm* active_;
+    std::vector<TForm*> disabled_;
+};
+
 }  // namespace
 
 namespace testing {
@@ -80,6 +102,7 @@ int TApplication::MessageBox(const char* text, const char* caption, UINT flags) 
     call.Text = text ? text : "";
     call.Caption = caption ? caption : DefaultMessageBoxCaption;
     call.Flags = flags;
+    const ModalBoxScope scope;
     if (MessageBoxHook()) return MessageBoxHook()(call);
     return native::ShowMessageBox(call.Owner, call.Text, call.Caption, call.Flags);
 }

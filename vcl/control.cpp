@@ -37,7 +37,10 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent_) parent_->controls_.push_back(this);
     native::SetParent(*impl_, parent_ ? parent_->impl_.get() : nullptr, Bounds(left_, top_, width_, height_),
                       visible_);
-    if (oldForm && oldForm != ParentForm()) oldForm->UpdateTabChain();
+    if (oldForm && oldForm != ParentForm()) {
+        oldForm->ControlLeaving(this);
+        oldForm->UpdateTabChain();
+    }
     if (TForm* form = ParentForm()) form->UpdateTabChain();
 }
 
@@ -136,6 +139,8 @@ TWinControl::TWinControl(TComponent* owner, NativeKind kind)
     : TControl(owner, kind), focusable_(kind != NativeKind::StaticText && kind != NativeKind::GroupBox) {}
 
 TWinControl::~TWinControl() {
+    // The form's active control may be this one or inside it.
+    if (TForm* form = ParentForm(); form && form != this) form->ControlLeaving(this);
     // Owned controls go while this one still lists its children; children
     // owned elsewhere are only let go, as their windows go with this one's.
     DestroyComponents();
@@ -150,7 +155,13 @@ HWND TWinControl::Handle() {
 }
 
 void TWinControl::SetFocus() {
-    native::SetFocus(Impl());
+    // The form records it; in a hidden form it takes the focus once the
+    // form is shown.
+    TForm* form = ParentForm();
+    if (form && form != this)
+        form->SetActiveControl(this);
+    else
+        native::SetFocus(Impl());
 }
 
 bool TWinControl::Focused() const {

@@ -1,5 +1,7 @@
 #include "vcl/form.h"
 
+#include <algorithm>
+
 #include "vcl/application.h"
 #include "vcl/button.h"
 #include "vcl/layout_record.h"
@@ -7,11 +9,30 @@
 
 namespace vcl {
 
+namespace {
+std::vector<TForm*>& LiveForms() {
+    static std::vector<TForm*> forms;
+    return forms;
+}
+
+bool Exists(const TForm* form) {
+    const auto& forms = LiveForms();
+    return std::find(forms.begin(), forms.end(), form) != forms.end();
+}
+}  // namespace
+
+const std::vector<TForm*>& Forms() {
+    return LiveForms();
+}
+
 TForm::TForm(TComponent* owner) : TWinControl(owner, NativeKind::Form) {
     TControl::SetVisible(false);
+    LiveForms().push_back(this);
 }
 
 TForm::~TForm() {
+    auto& forms = LiveForms();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
     if (Application && Application->MainForm() == this) Application->FormGone(this);
 }
 
@@ -52,6 +73,7 @@ void TForm::Show() {
         native::CentreOnScreen(Impl());
     }
     native::ShowForm(Impl(), Application ? Application->Title() : std::string());
+    FocusActiveControl();
     RecordLayoutWhenAsked(this);
 }
 
@@ -80,7 +102,34 @@ TPoint TForm::WindowOrigin() const {
 }
 
 TWinControl* TForm::ActiveControl() const {
-    return native::FocusedControl(Impl());
+    if (TWinControl* focused = native::FocusedControl(Impl())) return focused;
+    return activeControl_;
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+    activeControl_ = control && control != this && control->ParentForm() == this ? control : nullptr;
+    if (activeControl_ && Showing()) native::SetFocus(activeControl_->Impl());
+}
+
+void TForm::FocusActiveControl() {
+    TWinControl* control = activeControl_;
+    if (!control || !control->CanFocus()) {
+        control = nullptr;
+        for (TWinControl* candidate : TabChain())
+            if (candidate->CanFocus()) {
+                control = candidate;
+                break;
+            }
+    }
+    if (control) native::SetFocus(control->Impl());
+}
+
+void TForm::ControlLeaving(const TControl* control) {
+    for (const TControl* at = activeControl_; at; at = at->Parent())
+        if (at == control) {
+            activeControl_ = nullptr;
+            return;
+        }
 }
 
 void TForm::Dispatch(TMessage& message) {
@@ -112,7 +161,35 @@ void TForm::BeforeDestruction() {
     });
 }
 
+std::vector<TForm*> DisableTaskWindows() {
+    std::vector<TForm*> disabled;
+    for (TForm* form : LiveForms())
+        if (form->takesInput_ && form->Enabled()) {
+            form->takesInput_ = false;
+            native::SetTakesInput(form->Impl(), false);
+            disabled.push_back(form);
+        }
+    return disabled;
+}
+
+void EnableTaskWindows(const std::vector<TForm*>& forms) {
+    for (TForm* form : forms)
+        if (Exists(form)) {
+            form->takesInput_ = true;
+            native::SetTakesInput(form->Impl(), true);
+        }
+}
+
 namespace events {
+
+void FormActivated(TForm* form) {
+    Guarded(form, [form] { form->FocusActiveControl(); });
+}
+
+void FocusGained(TWinControl* control) {
+    TForm* form = control ? control->ParentForm() : nullptr;
+    if (form && form != control) form->activeControl_ = control;
+}
 
 void CloseRequested(TForm* form) {
     // The form decides what closing means, through its message map.

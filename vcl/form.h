@@ -2,10 +2,17 @@
 // A top-level window with create, show and destroy events and a message map.
 
 #include <string>
+#include <vector>
 
 #include "vcl/control.h"
 
 namespace vcl {
+
+class TForm;
+namespace events {
+void FormActivated(TForm* form);
+void FocusGained(TWinControl* control);
+}  // namespace events
 
 enum class TFormBorderStyle { bsSizeable, bsSingle };
 enum class TPosition { poDesigned, poScreenCenter };
@@ -43,8 +50,16 @@ public:
 
     // Where the window's outer top-left corner is on the screen.
     TPoint WindowOrigin() const;
-    // The control that has or last had the focus in this window.
+    // The control that has or last had the focus in this window. The window
+    // gives it the focus back whenever it is activated: by the user, by the
+    // program, or when a message box closes.
     TWinControl* ActiveControl() const;
+    // Records the control as the window's; it takes the focus now when the
+    // window is shown, else at the window's next activation.
+    void SetActiveControl(TWinControl* control);
+    // Whether the user's keys and clicks reach the window (not while a
+    // message box of the program is open).
+    bool TakesInput() const { return takesInput_ && Enabled(); }
 
     // WM_SYSCOMMAND (minimise, restore, close) and WM_CLOSE; the rest goes to
     // DefaultHandler.
@@ -57,9 +72,31 @@ protected:
     void BeforeDestruction() override;
 
 private:
+    friend class TControl;
+    friend class TWinControl;
+    friend std::vector<TForm*> DisableTaskWindows();
+    friend void EnableTaskWindows(const std::vector<TForm*>& forms);
+    friend void events::FormActivated(TForm* form);
+    friend void events::FocusGained(TWinControl* control);
+    // Gives the focus to the active control, else to the first control that
+    // Tab visits and that can take it.
+    void FocusActiveControl();
+    // The control leaves the window, or goes: it can be active no longer.
+    void ControlLeaving(const TControl* control);
+
     bool destroyed_ = false;
+    TWinControl* activeControl_ = nullptr;
+    bool takesInput_ = true;
     TPosition position_ = TPosition::poDesigned;
     bool centred_ = false;
 };
+
+// Every form there is now, the first created first.
+const std::vector<TForm*>& Forms();
+
+// Around a modal box: every form that takes input stops taking it, and the
+// same forms take it again afterwards (those still there).
+std::vector<TForm*> DisableTaskWindows();
+void EnableTaskWindows(const std::vector<TForm*>& forms);
 
 }  // namespace vcl

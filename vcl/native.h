@@ -103,6 +103,12 @@ void MinimizeForm(ControlImpl& form);
 void RestoreForm(ControlImpl& form);
 TPoint WindowOrigin(const ControlImpl& form);
 TWinControl* FocusedControl(const ControlImpl& form);
+// The form that is the active window now, or null.
+TForm* ActiveForm();
+void ActivateForm(ControlImpl& form);
+// A form that takes no input keeps its look; the user's keys and clicks do
+// not reach it or its controls.
+void SetTakesInput(ControlImpl& form, bool takes);
 
 // Menus.
 MenuItemImpl* CreateMenuItem(TMenuItem* item);
@@ -134,6 +140,11 @@ void MinimizedByUser(TForm* form);
 // Enter that no focused control took: presses the default button; false
 // when there is none.
 bool EnterPressed(TForm* form);
+// The form became the active window, or the focus went to the form's own
+// window: it gives the focus to its active control.
+void FormActivated(TForm* form);
+// A control took the keyboard focus: it is its form's active control now.
+void FocusGained(TWinControl* control);
 }  // namespace events
 
 }  // namespace vcl

@@ -6,6 +6,7 @@
 //   zarbel_driver <zarbel.exe> <folder> companion    the menu's companion launch
 //   zarbel_driver <zarbel.exe> <folder> keys         the keyboard: Tab, Enter, Escape, access keys, Alt+X
 //   zarbel_driver <zarbel.exe> <folder> close        the title bar's close through Alt+F4
+//   zarbel_driver <zarbel.exe> <folder> focus        the focus after a box, a return, a tray click; a box's hold
 //   zarbel_driver <zarbel.exe> <folder> dpi          the layout at 144 dots per inch
 //   zarbel_driver <zarbel.exe> <folder> first-run [ARGUMENTS]
 //                                                    as a shortcut starts it: the clipboard's
@@ -19,6 +20,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -469,6 +471,178 @@ void Keys(const std::string& exe, const std::string& folder) {
     CheckWayOut(program, "Alt+X");
 }
 
+// A key typed as the keyboard gives it, to whichever window has the focus.
+void Type(WORD key) {
+    keybd_event(static_cast<BYTE>(key), 0, 0, 0);
+    keybd_event(static_cast<BYTE>(key), 0, KEYEVENTF_KEYUP, 0);
+}
+
+// A click of the left button at the middle of the window, as the mouse gives it.
+void MouseClick(HWND hwnd) {
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+}
+
+int BoxCount(DWORD process) {
+    struct Count {
+        DWORD process;
+        int boxes = 0;
+    } count{process};
+    EnumWindows(
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            auto* count = reinterpret_cast<Count*>(lParam);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            if (owner == count->process && IsWindowVisible(hwnd) && ClassOf(hwnd) == "#32770") ++count->boxes;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.boxes;
+}
+
+// Another program's window, which the user clicks and leaves the program
+// behind.
+HWND OtherProgramWindow() {
+    WNDCLASSW other{};
+    other.lpfnWndProc = DefWindowProcW;
+    other.hInstance = GetModuleHandleW(nullptr);
+    other.lpszClassName = L"ZarbelDriverOther";
+    RegisterClassW(&other);
+    return CreateWindowExW(0, L"ZarbelDriverOther", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024,
+                           768, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void Activate(HWND hwnd) {
+    SetForegroundWindow(hwnd);
+    WaitFor([&] { return GetForegroundWindow() == hwnd; }, 3000);
+    MSG message;  // the driver's own window wants its messages handled
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// A plain letter typed after the window got the focus back lands in the
+// site name, whose whole text the return of the focus selected; it never
+// presses a button by its access key (I resets zarbel.dat, X quits).
+void CheckLetterLands(const Program& program, HWND siteName, WORD letter, const std::string& after,
+                      const std::string& dataFile, const std::string& unchanged) {
+    WaitFor([&] { return GetForegroundWindow() == program.main; }, 3000);
+    Type(letter);
+    const std::string expected(1, static_cast<char>(std::tolower(letter)));
+    Check(WaitFor([&] { return TextOf(siteName) == expected; }, 3000),
+          ("a plain letter typed " + after + " lands in the site name").c_str());
+    Sleep(200);  // time for a wrong key's effect to show
+    Check(ReadFile(dataFile) == unchanged && WaitForSingleObject(program.info.hProcess, 0) == WAIT_TIMEOUT &&
+              BoxCount(program.info.dwProcessId) == 0,
+          ("the letter typed " + after + " leaves zarbel.dat byte for byte, opens no box, ends nothing").c_str());
+}
+
+void Focus(const std::string& exe, const std::string& folder) {
+    const std::string dataFile = folder + "\\zarbel.dat";
+    const std::string original = ReadFile(dataFile);
+    Program program = Start(exe, folder);
+    if (!program.main) return;
+    Check(SetClipboardBytes("http://example.jp/focus"), "the clipboard takes CF_TEXT");
+    IconClick(program, WM_LBUTTONDOWN);
+    WaitFor([&] { return IsWindowVisible(program.main) != FALSE; });
+    const Controls controls = ControlsOf(program.main);
+    if (controls.edits.size() != 4) {
+        Check(false, "four edit fields");
+        return;
+    }
+    HWND siteName = controls.edits[0];
+    const HWND buttons[] = {ButtonWithKey(controls, "(&O)"), ButtonWithKey(controls, "(&I)"),
+                            ButtonWithKey(controls, "(&X)")};
+    Check(WaitFor([&] { return FocusOf(program) == siteName; }), "shown, the site name has the focus");
+
+    // Enter with an empty site name: the add refuses in a box.
+    SendMessageA(siteName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    Press(program, VK_RETURN);
+    HWND box = WaitForMessageBox(program.info.dwProcessId);
+    Check(box != nullptr, "Enter with an empty site name brings a box");
+    if (!box) return;
+    // The buttons under the box, clicked with the mouse, do nothing: no
+    // second box, no reset, no end.
+    SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (HWND button : buttons) MouseClick(button);
+    Sleep(500);  // time for a wrong click's effect to show
+    Check(BoxCount(program.info.dwProcessId) == 1 && IsWindow(box), "clicks on the buttons open no second box");
+    Check(ReadFile(dataFile) == original, "clicks on the buttons while the box is open leave zarbel.dat byte for byte");
+    Check(WaitForSingleObject(program.info.hProcess, 0) == WAIT_TIMEOUT, "the exit button under the box ends nothing");
+    // The icon stays the user's: its menu opens, and its left button brings
+    // the window to the front with the box over it.
+    Check(ChooseFromMenu(program, VK_ESCAPE), "the icon's menu opens while the box is open; Escape closes it");
+    IconClick(program, WM_LBUTTONDOWN);
+    Check(WaitFor([&] { return GetForegroundWindow() == box; }, 3000) && BoxCount(program.info.dwProcessId) == 1,
+          "the icon's left button while the box is open puts the box in front");
+    Activate(box);
+    Type(VK_RETURN);
+    Check(WaitFor([&] { return !IsWindow(box); }), "Enter closes the box");
+    CheckLetterLands(program, siteName, 'I', "after the box closed", dataFile, original);
+
+    // Another program's window in front, then back to the window.
+    HWND other = OtherProgramWindow();
+    Activate(other);
+    Check(GetForegroundWindow() == other, "another program's window comes to the front");
+    Activate(program.main);
+    CheckLetterLands(program, siteName, 'I', "after the user came back to the window", dataFile, original);
+
+    // Behind the other window, the icon's left button brings it to the front.
+    Activate(other);
+    IconClick(program, WM_LBUTTONDOWN);
+    CheckLetterLands(program, siteName, 'X', "after the icon brought the window to the front", dataFile, original);
+    DestroyWindow(other);
+
+    Check(ChooseFromMenu(program, 'x'), "the menu's exit item is chosen by its access key X");
+    CheckWayOut(program, "the menu's exit item after the focus checks");
+}
+
+// Whether the title bar is drawn as the active window's: a point of it
+// between the caption's text and its buttons, in the system's colours.
+bool CaptionDrawnActive(HWND window) {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const double along = 0.75;
+    const int x = frame.left + static_cast<int>((frame.right - frame.left) * along);
+    const int y = frame.top + GetSystemMetrics(SM_CYFIXEDFRAME) + caption / 2;
+    HDC screen = GetDC(nullptr);
+    const COLORREF seen = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    BOOL gradient = FALSE;
+    SystemParametersInfoW(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
+    const auto expected = [&](int from, int to) {
+        const COLORREF a = GetSysColor(from), b = GetSysColor(gradient ? to : from);
+        const auto mix = [&](int shift) {
+            return static_cast<int>(((a >> shift) & 0xFF) * (1 - along) + ((b >> shift) & 0xFF) * along);
+        };
+        const auto channel = [&](int shift) { return static_cast<int>((seen >> shift) & 0xFF); };
+        return std::abs(mix(0) - channel(0)) + std::abs(mix(8) - channel(8)) + std::abs(mix(16) - channel(16));
+    };
+    const int active = expected(COLOR_ACTIVECAPTION, COLOR_GRADIENTACTIVECAPTION);
+    const int inactive = expected(COLOR_INACTIVECAPTION, COLOR_GRADIENTINACTIVECAPTION);
+    std::printf("title bar at %d,%d: colour %06lx, %d from the active one, %d from the inactive one\n", x, y,
+                static_cast<unsigned long>(seen), active, inactive);
+    return active < inactive;
+}
+
+// Started with /m, the window is in front with an active title bar, and
+// the site name has the focus.
+void StartedShown(const std::string& exe, const std::string& folder) {
+    Program program = Start(exe, folder, "/m");
+    if (!program.main) return;
+    Check(WaitFor([&] { return IsWindowVisible(program.main) && GetForegroundWindow() == program.main; }),
+          "started with /m, the window is shown in front");
+    const Controls controls = ControlsOf(program.main);
+    Check(!controls.edits.empty() && WaitFor([&] { return FocusOf(program) == controls.edits[0]; }),
+          "started with /m, the site name has the focus");
+    Sleep(300);  // the frame is drawn after the activation
+    Check(CaptionDrawnActive(program.main), "started with /m, the title bar is drawn active");
+    Check(ChooseFromMenu(program, 'x'), "the menu's exit item is chosen by its access key X");
+    CheckWayOut(program, "the menu's exit item after /m");
+}
+
 void Close(const std::string& exe, const std::string& folder) {
     Program program = Start(exe, folder);
     if (!program.main) return;
@@ -571,6 +745,10 @@ int main(int argc, char** argv) {
         Keys(argv[1], argv[2]);
     else if (mode == "close")
         Close(argv[1], argv[2]);
+    else if (mode == "focus") {
+        Focus(argv[1], argv[2]);
+        StartedShown(argv[1], argv[2]);
+    }
     else if (mode == "dpi")
         Dpi(argv[1], argv[2]);
     else

@@ -643,6 +643,13 @@ def scenario_clipboard_text(desktop, program):
     desktop.key("Return")
     desktop.wait_for("the message box to close", lambda: desktop.shown_top_levels(process.pid) == [window])
     check(True, "the box closes and the window stays")
+    # A letter typed then lands in the site name, which had the focus.
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    desktop.key("End", "i", "ctrl+a")
+    typed = desktop.copy_focused_field(name)
+    check(typed == name + "i", f"a letter typed after the box lands in the site name (got {typed!r})")
+    check((folder / "zarbel.dat").read_bytes() == entry and process.poll() is None,
+          "the letter after the box changes no file and ends nothing")
 
     desktop.press_on(icon, 3)
     desktop.wait_for("the icon's menu", lambda: len(desktop.shown_top_levels(process.pid)) > 1)

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,8 +18,73 @@ namespace vcl {
 
 namespace qt {
 
+namespace {
+
+// Sees every widget's events: a control's focus goes to its form's record,
+// and the user's input to a window that a message box keeps still is
+// dropped, without greying the window as disabling would.
+class FocusAndInputFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            for (auto* at = static_cast<QWidget*>(watched); at; at = at->isWindow() ? nullptr : at->parentWidget())
+                if (auto* control = dynamic_cast<TWinControl*>(ControlOf(at))) {
+                    events::FocusGained(control);
+                    break;
+                }
+            return false;
+        }
+        if (!IsInput(event)) return false;
+        const FormWidget* form = watched->isWidgetType()
+                                     ? dynamic_cast<const FormWidget*>(static_cast<QWidget*>(watched)->window())
+                                     : FormOfWindow(watched);
+        if (!form || form->takesInput) return false;
+        // Taken, so that no access key acts on it either.
+        event->accept();
+        return true;
+    }
+
+private:
+    static bool IsInput(const QEvent* event) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu: return true;
+            default: return false;
+        }
+    }
+
+    // A form's system window: the mouse reaches it before the widget under
+    // the pointer, which a press would give the focus.
+    static const FormWidget* FormOfWindow(const QObject* window) {
+        if (!window->isWindowType()) return nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowHandle() == window) return dynamic_cast<const FormWidget*>(widget);
+        return nullptr;
+    }
+};
+
+}  // namespace
+
 FormWidget::FormWidget(TControl* form) : QWidget(nullptr), form_(form) {
     setAttribute(Qt::WA_QuitOnClose, false);
+    static FocusAndInputFilter* filter = nullptr;
+    if (!filter) {
+        filter = new FocusAndInputFilter;
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+}
+
+bool FormWidget::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate) events::FormActivated(Form());
+    return handled;
 }
 
 TForm* FormWidget::Form() const {
@@ -29,7 +95,7 @@ void FormWidget::closeEvent(QCloseEvent* event) {
     // The title bar's close reaches the form as its system command; the
     // form decides what closing means.
     event->ignore();
-    events::CloseRequested(Form());
+    if (takesInput) events::CloseRequested(Form());
 }
 
 void FormWidget::changeEvent(QEvent* event) {
@@ -166,6 +232,19 @@ TWinControl* FocusedControl(const ControlImpl& form) {
     const auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return nullptr;
     return dynamic_cast<TWinControl*>(qt::ControlOf(widget->focusWidget()));
+}
+
+TForm* ActiveForm() {
+    auto* widget = dynamic_cast<qt::FormWidget*>(QApplication::activeWindow());
+    return widget ? dynamic_cast<TForm*>(qt::ControlOf(widget)) : nullptr;
+}
+
+void ActivateForm(ControlImpl& form) {
+    if (auto* widget = qt::WidgetAs<qt::FormWidget>(form)) widget->activateWindow();
+}
+
+void SetTakesInput(ControlImpl& form, bool takes) {
+    if (auto* widget = qt::WidgetAs<qt::FormWidget>(form)) widget->takesInput = takes;
 }
 
 }  // namespace native

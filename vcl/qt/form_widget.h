@@ -19,8 +19,11 @@ public:
     // Set while the program itself minimises the window, so that it is not
     // taken for the user's minimise command.
     bool minimisingByProgram = false;
+    // Cleared while a message box keeps the window still.
+    bool takesInput = true;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

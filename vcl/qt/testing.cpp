@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "vcl/combo_box.h"
 #include "vcl/form.h"
@@ -57,13 +58,23 @@ void PressKey(TWinControl* control, WORD key, unsigned shift) {
     if (QWidget* widget = qt::WidgetOf(control)) QTest::keyClick(widget, QtKey(key), QtModifiers(shift));
 }
 
+// The click reaches the window first, as the window system gives it, and
+// Qt passes it on to the widget under the pointer.
+static void ClickAt(QWidget* widget, QPoint point) {
+    QWindow* window = widget->window()->windowHandle();
+    if (!window) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+        return;
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, widget->mapTo(widget->window(), point));
+}
+
 void ClickControl(TControl* control) {
-    if (QWidget* widget = qt::WidgetOf(control)) QTest::mouseClick(widget, Qt::LeftButton);
+    if (QWidget* widget = qt::WidgetOf(control)) ClickAt(widget, widget->rect().center());
 }
 
 void ClickControlAt(TControl* control, int x, int y) {
-    if (QWidget* widget = qt::WidgetOf(control))
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(qt::Scaled(x), qt::Scaled(y)));
+    if (QWidget* widget = qt::WidgetOf(control)) ClickAt(widget, QPoint(qt::Scaled(x), qt::Scaled(y)));
 }
 
 bool WaitFor(const std::function<bool()>& condition) {

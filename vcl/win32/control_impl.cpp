@@ -46,6 +46,11 @@ NativeClass ClassOf(NativeKind kind) {
 bool ChildNotification(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_COMMAND || !lParam) return false;
     ControlImpl* child = win32::ImplOf(reinterpret_cast<HWND>(lParam));
+    if (child && child->kind == NativeKind::ComboBox && HIWORD(wParam) == CBN_SETFOCUS) {
+        // A typing box's focus is in its edit field, which is not ours.
+        events::FocusGained(static_cast<TWinControl*>(child->control));
+        return false;
+    }
     if (!child || HIWORD(wParam) != BN_CLICKED) return false;
     if (child->kind == NativeKind::Button) {
         events::ButtonClicked(static_cast<TButton*>(child->control));
@@ -79,6 +84,8 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (win32::Alive(impl)) impl->focusingByMouse = false;
         return result;
     }
+    if (msg == WM_SETFOCUS)
+        if (auto* control = dynamic_cast<TWinControl*>(impl->control)) events::FocusGained(control);
     if (msg == WM_SETFOCUS && impl->kind == NativeKind::Edit) {
         // The keyboard or the program selects the whole text.
         const LRESULT result = win32::CallSystem(*impl, msg, wParam, lParam);

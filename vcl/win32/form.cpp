@@ -37,6 +37,17 @@ void ApplyStyle(ControlImpl& form, LONG_PTR add, LONG_PTR remove) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// A message box of the program: shown, taking input, owned by the
+// application's window and none of the program's forms.
+BOOL CALLBACK BringBoxToFront(HWND hwnd, LPARAM owner) {
+    if (GetWindow(hwnd, GW_OWNER) != reinterpret_cast<HWND>(owner) || !IsWindowVisible(hwnd) ||
+        !IsWindowEnabled(hwnd) || win32::ImplOf(hwnd))
+        return TRUE;
+    SetForegroundWindow(hwnd);
+    BringWindowToTop(hwnd);
+    return FALSE;
+}
+
 }  // namespace
 
 namespace win32 {
@@ -80,6 +91,15 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 form->TControl::SetVisible(false);
             }
             break;
+        case WM_ACTIVATE:
+            // Activated, the form gives the focus to its active control, not
+            // to its own window, where a plain letter would be an access key.
+            if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam)) break;
+            events::FormActivated(form);
+            return 0;
+        case WM_SETFOCUS:
+            events::FormActivated(form);
+            return 0;
         case WM_CLOSE:
             // The title bar's close reaches the form as its system command.
             events::CloseRequested(form);
@@ -138,6 +158,11 @@ void BringToFront(ControlImpl& form) {
     if (IsIconic(form.hwnd)) ShowWindow(form.hwnd, SW_RESTORE);
     SetForegroundWindow(form.hwnd);
     BringWindowToTop(form.hwnd);
+    // Kept still by an open message box: the box comes over it.
+    if (!IsWindowEnabled(form.hwnd)) {
+        const auto owner = reinterpret_cast<LPARAM>(GetWindow(form.hwnd, GW_OWNER));
+        EnumThreadWindows(GetCurrentThreadId(), &BringBoxToFront, owner);
+    }
 }
 
 void CentreOnScreen(ControlImpl& form) {
@@ -197,9 +222,22 @@ TPoint WindowOrigin(const ControlImpl& form) {
 TWinControl* FocusedControl(const ControlImpl& form) {
     if (!form.hwnd) return nullptr;
     HWND focus = GetFocus();
+    if (!IsChild(form.hwnd, focus)) return nullptr;  // in another window
     for (HWND at = focus; at && at != form.hwnd; at = GetParent(at))
         if (ControlImpl* impl = win32::ImplOf(at)) return dynamic_cast<TWinControl*>(impl->control);
     return nullptr;
+}
+
+TForm* ActiveForm() {
+    return FormOf(GetActiveWindow());
+}
+
+void ActivateForm(ControlImpl& form) {
+    if (form.hwnd) SetActiveWindow(form.hwnd);
+}
+
+void SetTakesInput(ControlImpl& form, bool takes) {
+    if (form.hwnd) EnableWindow(form.hwnd, takes);
 }
 
 }  // namespace native

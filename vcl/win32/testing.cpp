@@ -33,7 +33,13 @@ void SetShiftState(unsigned shift) {
     SetKeyboardState(keys);
 }
 
+// The system gives no keys or clicks to the controls of a disabled window.
+bool TakesInput(HWND hwnd) {
+    return IsWindowEnabled(GetAncestor(hwnd, GA_ROOT)) != FALSE;
+}
+
 void Click(HWND hwnd, int x, int y) {
+    if (!TakesInput(hwnd)) return;
     const LPARAM at = MAKELPARAM(x, y);
     PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageA(hwnd, WM_LBUTTONUP, 0, at);
@@ -84,7 +90,7 @@ bool MainIconFromResource() {
 
 void PressKey(TWinControl* control, WORD key, unsigned shift) {
     HWND hwnd = HwndOf(control);
-    if (!hwnd) return;
+    if (!hwnd || !TakesInput(hwnd)) return;
     // Only the key itself, as the keyboard gives it: the loop's translation
     // makes its character, with Alt a system one.
     SetShiftState(shift);

@@ -56,7 +56,8 @@ std::vector<std::string> TerminalArguments(int, char**) {
 
 std::optional<std::string> ArgumentToCp932(std::string_view argument) { return system::Utf8ToCp932(argument); }
 
-// Standard input speaks the ANSI code page, code page 932 here.
+// Standard input is code page 932 bytes, as the data files are, whatever
+// the ANSI code page.
 std::optional<std::string> InputToCp932(std::string_view input) { return std::string(input); }
 
 bool EnterFolder(const std::string& argument) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows build's tests under Wine (ja_JP.UTF-8, so code page 932): the
-# core's suite, the class-library stand-in's suite, the main window's suite,
-# zarbel-cli.exe against zarbel-cli's process tests, and zarbel.exe driven
-# from outside. Both builds are made first when missing.
+# The Windows build's tests under Wine, once under ja_JP.UTF-8 (code page
+# 932) and again under en_US.UTF-8 (code page 1252), with the same results:
+# the core's suite, the class-library stand-in's suite, the main window's
+# suite, zarbel-cli.exe against zarbel-cli's process tests, and zarbel.exe
+# driven from outside. Both builds are made first when missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,6 +30,13 @@ counted() {
   skipped=$((skipped + ${n:-0}))
 }
 
+# The rest of the script runs once per locale (the loop's body is not
+# indented).
+for ZARBEL_WINE_LOCALE in ja_JP.UTF-8 en_US.UTF-8; do
+export ZARBEL_WINE_LOCALE
+wine_env_check_code_page
+echo "=== under $ZARBEL_WINE_LOCALE"
+
 echo "== the core's tests under Wine"
 counted wine_run build-windows/tests/core/zarbel_core_tests.exe --gtest_brief=1
 
@@ -40,7 +48,7 @@ counted wine_run build-windows/tests/shell/zarbel_shell_window_tests.exe --gtest
 
 echo "== zarbel-cli's process tests against zarbel-cli.exe under Wine"
 wrapper="$root/build-wine/zarbel-cli"
-printf '#!/bin/sh\nLC_ALL=ja_JP.UTF-8 exec %q %q "$@"\n' "$WINE_LOADER" "$root/build-windows/cli/zarbel-cli.exe" >"$wrapper"
+printf '#!/bin/sh\nLC_ALL=%q exec %q %q "$@"\n' "$ZARBEL_WINE_LOCALE" "$WINE_LOADER" "$root/build-windows/cli/zarbel-cli.exe" >"$wrapper"
 chmod +x "$wrapper"
 ZARBEL_CLI="$wrapper" ZARBEL_CLI_WINDOWS=1 counted build/tests/cli/zarbel_cli_tests --gtest_brief=1
 
@@ -52,7 +60,7 @@ rm -rf "$console_folder"
 mkdir -p "$console_folder"
 : >"$console_folder/表.dat"
 exe=$(wine_run winepath -w "$root/build-windows/cli/zarbel-cli.exe")
-shown=$(cd "$console_folder" && LC_ALL=ja_JP.UTF-8 script -qec \
+shown=$(cd "$console_folder" && LC_ALL="$ZARBEL_WINE_LOCALE" script -qec \
   "$WINE_LOADER cmd /c 'chcp 437 >nul & $exe reset & $exe list & $exe add --name n --url u --template missing.tpl'" \
   /dev/null </dev/null | tr -d '\r') || true  # the add's failure is the last status
 for expected in "zarbel.dat を初期化しました." "* zarbel.dat" "  表.dat" "テンプレートが開けませんでした."; do
@@ -73,7 +81,7 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
   cp sample/default.tpl sample/news.tpl sample/zarbel.dat "$e2e/session/"
   windows_path() { wine_run winepath -w "$1" 2>/dev/null; }
   zarbel_exe=$(windows_path "$root/build-windows/shell/zarbel.exe")
-  driver() { LC_ALL=ja_JP.UTF-8 timeout 120 "$WINE_LOADER" build-windows/tests/e2e-win32/zarbel_driver.exe "$zarbel_exe" "$(windows_path "$1")" "$2" | tr -d '\r'; }
+  driver() { LC_ALL="$ZARBEL_WINE_LOCALE" timeout 120 "$WINE_LOADER" build-windows/tests/e2e-win32/zarbel_driver.exe "$zarbel_exe" "$(windows_path "$1")" "$2" | tr -d '\r'; }
   driver "$e2e/session" session
   passed=$((passed + 1))
   # The companion: a program in the working folder, then only a batch file,
@@ -92,6 +100,21 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
     echo "companion launch of quelmar.$kind: passed"
     passed=$((passed + 1))
   done
+  # Started in a folder without a code page 932 name, the companion is the
+  # one in that very folder, not in a sibling with a near name.
+  mkdir -p "$e2e/café" "$e2e/cafe"
+  cp build-windows/tests/e2e-win32/quelmar.exe "$e2e/café/"
+  cp build-windows/tests/e2e-win32/quelmar.exe "$e2e/cafe/"
+  driver "$e2e/café" companion
+  for _ in $(seq 100); do [[ -s "$e2e/café/quelmar.txt" ]] && break; sleep 0.1; done
+  recorded=$(tr -d '\r' <"$e2e/café/quelmar.txt" 2>/dev/null || true)
+  if ! grep -q -- '-fzarbel.dat' <<<"$recorded" || ! grep -q 'café$' <<<"$recorded" || [[ -e "$e2e/cafe/quelmar.txt" ]]; then
+    printf 'the companion in café recorded:\n%s\n' "$recorded" >&2
+    ls "$e2e/cafe" >&2
+    exit 1
+  fi
+  echo "companion launch in café: passed"
+  passed=$((passed + 1))
   # The keyboard as typed, the title bar's close, and where the focus goes
   # after a box, a return to the window and a click on the icon.
   for mode in keys close focus; do
@@ -109,5 +132,6 @@ else
   echo "zarbel.exe was not built: delete build-windows/ and run again" >&2
   exit 1
 fi
+done
 
 echo "wine: $passed passed, 0 failed, $skipped skipped"

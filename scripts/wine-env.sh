@@ -6,7 +6,9 @@
 #   wine_env_stop                  # also run on exit
 #
 # Wine's ANSI code page follows the Unix locale: ja_JP.UTF-8 gives code page
-# 932. The prefix is made anew on each start (in build-wine/prefix unless
+# 932, en_US.UTF-8 code page 1252. ZARBEL_WINE_LOCALE chooses the locale
+# (ja_JP.UTF-8 unless set); it may change between programs of one run. The
+# prefix is made anew on each start (in build-wine/prefix unless
 # ZARBEL_WINEPREFIX says otherwise), with a virtual desktop as the default
 # desktop, so that hiding a window costs no wait and other programs find the
 # windows. Mono and Gecko cannot be downloaded here, so Wine is told not to
@@ -22,12 +24,31 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINELOADER="$WINE_LOADER"
 wine_env_xvfb_pid=
 
-wine_run() { LC_ALL=ja_JP.UTF-8 "$WINE_LOADER" "$@"; }
+wine_run() { LC_ALL="${ZARBEL_WINE_LOCALE:-ja_JP.UTF-8}" "$WINE_LOADER" "$@"; }
+
+# The ANSI code page Wine takes from each locale the tests use.
+declare -A wine_env_code_pages=([ja_JP.UTF-8]=932 [en_US.UTF-8]=1252)
 
 wine_env_locale() {
-  if locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then return 0; fi
-  echo "wine-env: generating the locale ja_JP.UTF-8"
-  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+  local name
+  for name in "${!wine_env_code_pages[@]}"; do
+    if locale -a 2>/dev/null | grep -qix "${name%.UTF-8}.utf8"; then continue; fi
+    echo "wine-env: generating the locale $name"
+    localedef -i "${name%.UTF-8}" -f UTF-8 "$name"
+  done
+}
+
+# Checks that Wine's programs take the code page the locale stands for.
+wine_env_check_code_page() {
+  local locale="${ZARBEL_WINE_LOCALE:-ja_JP.UTF-8}"
+  local expected="${wine_env_code_pages[$locale]:-}"
+  local code_page
+  code_page=$(wine_run reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |
+    sed -n 's/.*REG_SZ *\([0-9]*\).*/\1/p')
+  if [[ -z "$expected" || "$code_page" != "$expected" ]]; then
+    echo "wine-env: Wine's code page under $locale is '$code_page', not ${expected:-known}" >&2
+    return 1
+  fi
 }
 
 # A display for the virtual desktop: the one there is, or a new Xvfb.
@@ -66,13 +87,7 @@ wine_env_start() {
   "$WINE_SERVER" -k
   "$WINE_SERVER" -w
   "$WINE_SERVER" -p
-  local code_page
-  code_page=$(wine_run reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |
-    sed -n 's/.*REG_SZ *\([0-9]*\).*/\1/p')
-  if [[ "$code_page" != 932 ]]; then
-    echo "wine-env: Wine's code page is '$code_page', not 932" >&2
-    return 1
-  fi
+  wine_env_check_code_page
   echo "wine-env: prefix $WINEPREFIX ready in $((SECONDS - started)) s (display $DISPLAY)"
 }
 

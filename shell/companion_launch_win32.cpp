@@ -1,4 +1,6 @@
-// The companion's file tests and its start on Windows.
+// The companion's file tests and its start on Windows. Paths are carried as
+// UTF-8, which holds every name the system has, and reach the system through
+// its wide calls: a folder "café" is never taken for "cafe".
 
 #include "shell/companion_launch.h"
 
@@ -8,39 +10,58 @@ namespace zarbel::shell {
 
 namespace {
 
-bool Exists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return std::wstring();
+    const int size = static_cast<int>(utf8.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    return wide;
 }
 
-std::optional<std::string> EnvironmentValue(const char* name) {
-    const DWORD size = ::GetEnvironmentVariableA(name, nullptr, 0);
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) return std::string();
+    const int size = static_cast<int>(wide.size());
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+bool Exists(const std::string& path) {
+    return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<std::string> EnvironmentValue(const wchar_t* name) {
+    const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
     if (size == 0) return std::nullopt;
-    std::string value(size, '\0');
-    const DWORD length = ::GetEnvironmentVariableA(name, value.data(), size);
+    std::wstring value(size, L'\0');
+    const DWORD length = ::GetEnvironmentVariableW(name, value.data(), size);
     if (length == 0 || length >= size) return std::nullopt;
     value.resize(length);
-    return value;
+    return Utf8(value);
 }
 
 // The 8.3 form where the file system keeps one, else the path as it is.
 std::string ShortPath(const std::string& path) {
-    const DWORD size = ::GetShortPathNameA(path.c_str(), nullptr, 0);
+    const std::wstring wide = Wide(path);
+    const DWORD size = ::GetShortPathNameW(wide.c_str(), nullptr, 0);
     if (size == 0) return path;
-    std::string shortPath(size, '\0');
-    const DWORD length = ::GetShortPathNameA(path.c_str(), shortPath.data(), size);
+    std::wstring shortPath(size, L'\0');
+    const DWORD length = ::GetShortPathNameW(wide.c_str(), shortPath.data(), size);
     if (length == 0 || length >= size) return path;
     shortPath.resize(length);
-    return shortPath;
+    return Utf8(shortPath);
 }
 
 std::string CurrentDirectory() {
-    const DWORD size = ::GetCurrentDirectoryA(0, nullptr);
+    const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
     if (size == 0) return std::string();
-    std::string folder(size, '\0');
-    const DWORD length = ::GetCurrentDirectoryA(size, folder.data());
+    std::wstring folder(size, L'\0');
+    const DWORD length = ::GetCurrentDirectoryW(size, folder.data());
     if (length == 0 || length >= size) return std::string();
     folder.resize(length);
-    return folder;
+    return Utf8(folder);
 }
 
 }  // namespace
@@ -54,18 +75,18 @@ std::optional<CompanionCommand> FindCompanionProgram(const std::string& currentD
     if (!found) return std::nullopt;
     std::optional<CommandInterpreter> interpreter;
     if (found->kind == CompanionKind::Script) {
-        if (auto comspec = EnvironmentValue("COMSPEC"))
+        if (auto comspec = EnvironmentValue(L"COMSPEC"))
             interpreter = CommandInterpreter{*comspec, ShortPath(*comspec)};
     }
     return WindowsCompanionCommand(*found, interpreter);
 }
 
 void StartCompanion(const CompanionCommand& command) {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    std::string commandLine = command.commandLine;  // CreateProcessA may write into it
-    if (::CreateProcessA(command.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+    std::wstring commandLine = Wide(command.commandLine);  // CreateProcessW may write into it
+    if (::CreateProcessW(Wide(command.program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                          nullptr, nullptr, &startup, &process)) {
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
@@ -74,7 +95,7 @@ void StartCompanion(const CompanionCommand& command) {
 
 void StartCompanionProgram() {
     if (const auto command =
-            FindCompanionProgram(CurrentDirectory(), EnvironmentValue("PATH").value_or("")))
+            FindCompanionProgram(CurrentDirectory(), EnvironmentValue(L"PATH").value_or("")))
         StartCompanion(*command);
 }
 

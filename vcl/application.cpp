@@ -104,7 +104,7 @@ int TApplication::MessageBox(const char* text, const char* caption, UINT flags) 
     call.Flags = flags;
     const ModalBoxScope scope;
     if (MessageBoxHook()) return MessageBoxHook()(call);
-    return native::ShowMessageBox(call.Owner, call.Text, call.Caption, call.Flags);
+    return native::ShowMessageBox(call.Owner, call.Text, caption ? call.Caption.c_str() : nullptr, call.Flags);
 }
 
 void TApplication::ShowException(const std::exception& error) {

@@ -36,8 +36,9 @@ void QuitLoop();
 void ProcessMessages();
 void ClosePopups();
 void Release();  // after the last form went: icons, the window system
-// Shows a modal box and returns the answer (IDOK, ...).
-int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
+// Shows a modal box and returns the answer (IDOK, ...); a null caption
+// leaves the title to the system.
+int ShowMessageBox(HWND owner, const std::string& text, const char* caption, UINT flags);
 // Runs call from the loop once the current message is done; dropped when
 // the control has gone by then.
 void QueueCall(ControlImpl& context, std::function<void()> call);

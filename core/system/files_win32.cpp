@@ -13,13 +13,13 @@ namespace zarbel::system {
 
 std::optional<std::string> CurrentDirectory() {
     // Ask for the size first: the folder may be longer than MAX_PATH.
-    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
     if (needed == 0) return std::nullopt;
-    std::string folder(needed, '\0');
-    const DWORD length = GetCurrentDirectoryA(needed, folder.data());
+    std::wstring folder(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, folder.data());
     if (length == 0 || length >= needed) return std::nullopt;
     folder.resize(length);
-    return folder;
+    return Ansi(folder);
 }
 
 bool SearchDirectory(std::string_view searchPath,
@@ -31,8 +31,12 @@ bool SearchDirectory(std::string_view searchPath,
     if (!widePattern) return false;
     const Folder folder = OpenWorkFolder(folderPart);
     return ForEachEntry(folder, *widePattern, [&visit](const WIN32_FIND_DATAW& data) {
+        // A name without a code page 932 form, or one the system's paths
+        // would take for another, is not listed: it could not be chosen.
+        auto name = Ansi(data.cFileName);
+        if (!name || !IsReachableName(data.cFileName)) return;
         DirectoryEntry entry;
-        entry.name = Ansi(data.cFileName);
+        entry.name = std::move(*name);
         entry.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         entry.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
         // Devices and reparse points other than plain links are no files to list.

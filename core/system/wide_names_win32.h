@@ -1,6 +1,7 @@
 #pragma once
-// The Windows side's own names: the ANSI code page's text as the system's
-// wide names and back, and a folder's entries one by one.
+// The Windows side's own names: code page 932 names as the system's wide
+// names and back, and a folder's entries one by one. Code page 932 is named
+// in every conversion: the system's ANSI code page may be any other.
 
 #include <windows.h>
 
@@ -13,26 +14,51 @@
 
 namespace zarbel::system {
 
-// The ANSI code page's text as the system's own names, and back the way the
-// system's "A" functions give names: characters without a form become "?".
-inline std::optional<std::wstring> Wide(std::string_view text) {
-    if (text.empty()) return std::wstring();
-    const int size = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+inline constexpr UINT NameCodePage = 932;
+
+// nullopt when the bytes are not valid code page 932.
+inline std::optional<std::wstring> Wide(std::string_view cp932) {
+    if (cp932.empty()) return std::wstring();
+    const int size = MultiByteToWideChar(NameCodePage, MB_ERR_INVALID_CHARS, cp932.data(),
+                                         static_cast<int>(cp932.size()), nullptr, 0);
     if (size <= 0) return std::nullopt;
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    MultiByteToWideChar(NameCodePage, MB_ERR_INVALID_CHARS, cp932.data(), static_cast<int>(cp932.size()),
+                        wide.data(), size);
     return wide;
 }
 
-inline std::string Ansi(std::wstring_view wide) {
+// The code page 932 form of a name; nullopt when a character has none. No
+// best fit: é is not taken for e, nor U+301C for U+FF5E.
+inline std::optional<std::string> Ansi(std::wstring_view wide) {
     if (wide.empty()) return std::string();
-    const int size =
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return std::string();
+    BOOL usedDefault = FALSE;
+    const int size = WideCharToMultiByte(NameCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, &usedDefault);
+    if (size <= 0 || usedDefault) return std::nullopt;
     std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(NameCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), text.data(),
+                        size, nullptr, &usedDefault);
+    if (usedDefault) return std::nullopt;
     return text;
+}
+
+// The system's paths drop a name's trailing dots and spaces and take a
+// device's name (CON, NUL.dat) for the device: such an entry cannot be
+// reached by its name, which would reach another file.
+inline bool IsReachableName(std::wstring_view name) {
+    if (name.empty() || name.back() == L'.' || name.back() == L' ') return false;
+    std::wstring_view base = name.substr(0, name.find(L'.'));
+    while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
+    const auto is = [](std::wstring_view part, std::wstring_view device) {
+        return CompareStringOrdinal(part.data(), static_cast<int>(part.size()), device.data(),
+                                    static_cast<int>(device.size()), TRUE) == CSTR_EQUAL;
+    };
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (is(base, device)) return false;
+    const bool port = base.size() == 4 && (is(base.substr(0, 3), L"COM") || is(base.substr(0, 3), L"LPT"));
+    if (port && base[3] >= L'1' && base[3] <= L'9') return false;
+    return true;
 }
 
 inline bool IsDots(const wchar_t* name) { return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0; }

@@ -95,15 +95,18 @@ ResolvedName ResolveName(const Folder& folder, std::string_view name) {
     ResolvedName resolved;
     if (!folder.IsOpen() || !IsPlainName(name)) return resolved;
     const auto wide = Wide(name);
-    if (!wide) return resolved;
-    // The entry whose name the system's "A" functions give as this name;
-    // failing that, as a file system without case finds it.
+    if (!wide || !IsReachableName(*wide)) return resolved;
+    // The one entry whose code page 932 form is the name; failing that, the
+    // one a file system without case finds under it. Entries without a form
+    // are never taken.
     int exact = 0;
     int caseless = 0;
     std::wstring exactName;
     std::wstring caselessName;
     const bool searched = ForEachEntry(folder, L"*", [&](const WIN32_FIND_DATAW& data) {
-        if (Ansi(data.cFileName) == name) {
+        const auto form = Ansi(data.cFileName);
+        if (!form) return;
+        if (*form == name) {
             ++exact;
             exactName = data.cFileName;
         } else if (CompareStringOrdinal(data.cFileName, -1, wide->c_str(), static_cast<int>(wide->size()), TRUE) ==
@@ -115,8 +118,12 @@ ResolvedName ResolveName(const Folder& folder, std::string_view name) {
     if (!searched) return resolved;
     if (exact > 1 || (exact == 0 && caseless > 1)) return {NameLookup::Ambiguous, {}};
     if (exact == 1 || caseless == 1) return {NameLookup::Found, exact == 1 ? exactName : caselessName};
-    // Missing: made only under a spelling that gives the name back.
-    if (Ansi(*wide) == name) resolved.native = *wide;
+    // Missing: made only under a spelling that gives the name back, and only
+    // where the system finds nothing under it (a short name, a device).
+    if (Ansi(*wide) == name &&
+        GetFileAttributesW((folder.prefix + *wide).c_str()) == INVALID_FILE_ATTRIBUTES &&
+        GetLastError() == ERROR_FILE_NOT_FOUND)
+        resolved.native = *wide;
     return resolved;
 }
 

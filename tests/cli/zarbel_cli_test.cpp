@@ -184,6 +184,44 @@ TEST_F(ZarbelCliTest, ListMarksTheDefaultChoices) {
     EXPECT_EQ(RunCli({"-C", "sub", "list"}).out, "data files:\n* x.dat\n  y.dat\ntemplates:\n");
 }
 
+// Names are the folder's own, whatever the system's code page: only a name
+// with a code page 932 form is listed, a name reaches only the entry it
+// names (never a near one: é is not e), and a working folder without a code
+// page 932 name works as any other. Windows refuses the names its paths
+// would change; elsewhere they are names like any other.
+TEST_F(ZarbelCliTest, NamesReachOnlyTheEntriesTheyName) {
+    std::filesystem::create_directory("café");
+    std::filesystem::current_path("café");
+    for (const char* name : {"日本語.dat", "café.dat", "zärbel.dat", "한국.dat", "😀.dat", "a.dat.", "b.dat "})
+        Write(name, "old");
+    Write("t.tpl", kTemplate);
+    Write("t.tpl.", "x\n2\n3\n4\n5\n6\n7\n");
+    const Outcome list = RunCli({"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, CliText("data files:\n* 日本語.dat\ntemplates:\n* t.tpl\n"));
+
+    const std::string entry = "<site>\r\nn\r\nu\r\n4\r\n5\r\n6\r\n7\r\n</site>\r\n";
+    const auto add = [](const std::string& data, const std::string& templateName = "t.tpl") {
+        return RunCli({"add", "--data", data, "--template", templateName, "--name", "n", "--url", "u"}).status;
+    };
+    EXPECT_EQ(add("日本語.dat"), 0);
+    EXPECT_EQ(Read("日本語.dat"), "old" + entry);
+    EXPECT_EQ(add("cafe.dat"), 0);
+    EXPECT_EQ(Read("cafe.dat"), entry);
+    EXPECT_EQ(Read("café.dat"), "old");
+    EXPECT_EQ(add("a.dat."), OnWindows() ? 6 : 0);
+    EXPECT_EQ(Read("a.dat."), OnWindows() ? "old" : "old" + entry);
+    EXPECT_EQ(add("b.dat "), OnWindows() ? 6 : 0);
+    EXPECT_EQ(Read("b.dat "), OnWindows() ? "old" : "old" + entry);
+    EXPECT_EQ(add("d.dat", "t.tpl."), OnWindows() ? 5 : 0);
+    EXPECT_FALSE(Exists("a.dat") || Exists("b.dat")) << "a file made under a name the entry was not given";
+
+    EXPECT_EQ(RunCli({"reset"}).status, 0);
+    EXPECT_EQ(Read("zarbel.dat"), "QuelmarDat20\r\n0\r\n");
+    EXPECT_EQ(Read("zärbel.dat"), "old");
+    for (const char* name : {"한국.dat", "😀.dat"}) EXPECT_EQ(Read(name), "old") << name;
+}
+
 TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
     const struct {
         std::vector<std::string> args;

@@ -80,20 +80,34 @@ protected:
 #endif
     }
 
+    // A name as the system's wide calls take it: code page 932 named, so
+    // that the tests read the same under any ANSI code page.
+#ifdef _WIN32
+    static std::filesystem::path Path(const std::string& name) {
+        if (name.empty()) return {};
+        const int length = MultiByteToWideChar(932, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(length), L'\0');
+        MultiByteToWideChar(932, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
+        return wide;
+    }
+#else
+    static std::filesystem::path Path(const std::string& name) { return name; }
+#endif
+
     static void Write(const std::string& name, std::string_view bytes) {
-        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         ASSERT_TRUE(out.good()) << name;
     }
 
     static std::string Read(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
+        std::ifstream in(Path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     static bool Exists(const std::string& name) {
 #ifdef _WIN32
-        return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+        return GetFileAttributesW(Path(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 #else
         struct stat info {};
         return lstat(name.c_str(), &info) == 0;

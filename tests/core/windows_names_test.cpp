@@ -6,6 +6,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,16 +29,49 @@ protected:
         for (const auto& name : names) Write(name, "");
     }
 
-    // Every entry the system's search yields for a pattern, in its order.
+    // Every entry the system's search yields for a pattern, in its order,
+    // in code page 932 ("?" for a character without a form).
     static Names RawSearch(const std::string& pattern) {
         Names names;
-        WIN32_FIND_DATAA data;
-        HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+        WIN32_FIND_DATAW data;
+        HANDLE search = FindFirstFileW(Path(pattern).c_str(), &data);
         if (search == INVALID_HANDLE_VALUE) return names;
-        do names.push_back(data.cFileName);
-        while (FindNextFileA(search, &data));
+        do {
+            char name[MAX_PATH * 2];
+            const int length = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, data.cFileName, -1, name, sizeof name,
+                                                   "?", nullptr);
+            names.emplace_back(name, length > 0 ? length - 1 : 0);
+        } while (FindNextFileW(search, &data));
         FindClose(search);
         return names;
+    }
+
+    // Makes files under names given as the system holds them; names the
+    // system's paths would change are reached through "\\?\", and taken
+    // away the same way, which the folder's removal cannot.
+    void TouchWide(std::initializer_list<const wchar_t*> names) {
+        for (const wchar_t* name : names) {
+            HANDLE file = CreateFileW(Verbatim(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+            touched_.push_back(Verbatim(name));
+            DWORD written = 0;
+            ASSERT_TRUE(WriteFile(file, "old", 3, &written, nullptr));
+            CloseHandle(file);
+        }
+    }
+
+    void TearDown() override {
+        for (const std::wstring& path : touched_) DeleteFileW(path.c_str());
+        TempFolderTest::TearDown();
+    }
+
+    static std::wstring Verbatim(const wchar_t* name) {
+        return L"\\\\?\\" + std::filesystem::current_path().wstring() + L"\\" + name;
+    }
+
+    static std::string ReadWide(const wchar_t* name) {
+        std::ifstream in(std::filesystem::path(Verbatim(name)), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // The given names in the order the system's search yields them.
@@ -46,9 +82,10 @@ protected:
         EXPECT_EQ(ordered.size(), names.size()) << "not all found by the search";
         return ordered;
     }
-};
 
-TEST(WindowsSystem, TheAnsiCodePageIs932) { EXPECT_EQ(GetACP(), 932u); }
+private:
+    std::vector<std::wstring> touched_;
+};
 
 TEST_F(WindowsNamesTest, HiddenAndSystemEntriesAndFoldersAreLeftOut) {
     const struct {
@@ -116,10 +153,9 @@ TEST_F(WindowsNamesTest, NamesDifferingOnlyInCaseAreOneFile) {
     EXPECT_EQ(Read("Zarbel.dat"), "1\r\nn\r\nu\r\n4\r\nA\r\n6\r\nB\r\n");
 }
 
-// Names are code page 932. The system's own listing gives a name without a
-// code page 932 form with best fit or "?" (café.dat as cafe.dat, another
-// file's name): whatever stands in the list, an add under a listed name
-// makes no new file, and one under a name listed twice is refused.
+// Names are code page 932: whatever stands in the list, an add under a
+// listed name makes no new file, and one under a name listed twice is
+// refused.
 TEST_F(WindowsNamesTest, AnAddUnderAListedNameReachesNoOtherFile) {
     Write("\x95\x5C.dat", "");  // 表, whose second byte is "\"
     Write("t.tpl", "1\n2\n3\n4\n5\n6\n7\n");
@@ -142,6 +178,53 @@ TEST_F(WindowsNamesTest, AnAddUnderAListedNameReachesNoOtherFile) {
         EXPECT_EQ(RawSearch("*").size(), files) << name << " made a new file";
     }
     EXPECT_EQ(Read("cafe.dat").empty(), std::count(listed.begin(), listed.end(), "cafe.dat") != 1);
+}
+
+const std::string kJapanese = "\x93\xFA\x96\x7B\x8C\xEA.dat";  // 日本語.dat
+
+// A name is listed as the folder holds it, when it has a code page 932
+// form and the system's paths reach that very entry under it.
+TEST_F(WindowsNamesTest, ListsOnlyNamesThatHaveAFormAndReachTheirEntry) {
+    TouchWide({L"\u65E5\u672C\u8A9E.dat", L"z\u00E4rbel.dat", L"caf\u00E9.dat", L"\uD55C\uAD6D.dat",
+               L"\U0001F600.dat", L"a.dat", L"a.dat.", L"b.dat ", L"nul.dat", L"t.tpl."});
+    EXPECT_EQ(ListFolderFiles(Folder(), "*.dat"), InSearchOrder({kJapanese, "a.dat"}, "*.dat"));
+    const FolderCatalogue catalogue = BuildFolderCatalogue();
+    EXPECT_EQ(catalogue.DataFileNames, InSearchOrder({kJapanese, "a.dat"}, "*.dat"));
+    EXPECT_TRUE(catalogue.TemplateNames.empty());
+}
+
+// A name reaches the one entry whose code page 932 form it is, never a near
+// one, and never the entry the system's paths would make of it.
+TEST_F(WindowsNamesTest, ANameReachesOnlyTheEntryItNames) {
+    TouchWide({L"\u65E5\u672C\u8A9E.dat", L"caf\u00E9.dat", L"z\u00E4rbel.dat", L"a.dat", L"a.dat.", L"t.tpl."});
+    Write("t.tpl", "1\n2\n3\n4\n5\n6\n7\n");
+    const std::string entry = "1\r\nn\r\nu\r\n4\r\n5\r\n6\r\n7\r\n";
+    const struct {
+        std::string data;
+        std::string templateName;
+        EntryResult result;
+    } adds[] = {
+        {kJapanese, "t.tpl", EntryResult::Added},
+        {"cafe.dat", "t.tpl", EntryResult::Added},  // a new file beside café.dat
+        {"a.dat.", "t.tpl", EntryResult::DataFileNotOpened},
+        {"b.dat ", "t.tpl", EntryResult::DataFileNotOpened},
+        {"nul.dat", "t.tpl", EntryResult::DataFileNotOpened},
+        {"a.dat", "t.tpl.", EntryResult::TemplateNotOpened},
+    };
+    for (const auto& add : adds) {
+        const SiteEntryRequest request{"n", "u", TemplateMode, add.templateName, add.data, "", ""};
+        EXPECT_EQ(AddSiteEntry(Folder(), request), add.result) << add.data << " " << add.templateName;
+    }
+    EXPECT_EQ(ReadWide(L"\u65E5\u672C\u8A9E.dat"), "old" + entry);
+    EXPECT_EQ(Read("cafe.dat"), entry);
+    EXPECT_EQ(ReadWide(L"caf\u00E9.dat"), "old");
+    EXPECT_EQ(ReadWide(L"a.dat"), "old");
+    EXPECT_EQ(ReadWide(L"a.dat."), "old");
+    EXPECT_FALSE(Exists("b.dat"));
+    // The reset makes its own file and leaves the one it is not.
+    ASSERT_TRUE(ResetDataFile(Folder()));
+    EXPECT_EQ(Read("zarbel.dat"), "QuelmarDat20\r\n0\r\n");
+    EXPECT_EQ(ReadWide(L"z\u00E4rbel.dat"), "old");
 }
 
 // At a drive's root the working folder ends in a backslash, and the search

@@ -13,7 +13,9 @@
 //                                                    proposal added at once, then the menu's exit
 //
 // Every way out ends with exit status 0 and the icon gone from the
-// notification area.
+// notification area. The driver reads and gives texts in code page 932 by
+// name and paths in UTF-8, through the wide calls, so that it checks the
+// same under any ANSI code page.
 
 #include <windows.h>
 #include <psapi.h>
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -49,10 +52,24 @@ bool WaitFor(Condition condition, int milliseconds = 10000) {
     return condition();
 }
 
-std::string TextOf(HWND hwnd) {
-    char text[1024] = {};
-    SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+std::wstring WideOf(UINT codePage, const std::string& text) {
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string NarrowOf(UINT codePage, const wchar_t* wide) {
+    char text[2048] = {};
+    WideCharToMultiByte(codePage, 0, wide, -1, text, sizeof text, nullptr, nullptr);
     return text;
+}
+
+// In code page 932, as the program holds it.
+std::string TextOf(HWND hwnd) {
+    wchar_t text[1024] = {};
+    SendMessageW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return NarrowOf(932, text);
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -62,7 +79,7 @@ std::string ClassOf(HWND hwnd) {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::path(WideOf(CP_UTF8, path)), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -143,13 +160,15 @@ HWND ButtonWithKey(const Controls& controls, const char* key) {
     return nullptr;
 }
 
+// Code page 932 text, put as a browser puts it: Unicode.
 bool SetClipboardBytes(const std::string& bytes) {
     if (!WaitFor([] { return OpenClipboard(nullptr) != FALSE; })) return false;
     EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
-    std::memcpy(GlobalLock(memory), bytes.c_str(), bytes.size() + 1);
+    const std::wstring wide = WideOf(932, bytes);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     GlobalUnlock(memory);
-    SetClipboardData(CF_TEXT, memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
     CloseClipboard();
     return true;
 }
@@ -186,11 +205,11 @@ bool IconPresent(HWND main) {
 
 Program Start(const std::string& exe, const std::string& folder, const std::string& arguments = "") {
     Program program;
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    std::string command = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
-    if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &program.info)) {
+    std::wstring command = L"\"" + WideOf(CP_UTF8, exe) + L"\"" + (arguments.empty() ? L"" : L" " + WideOf(CP_UTF8, arguments));
+    if (!CreateProcessW(WideOf(CP_UTF8, exe).c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        WideOf(CP_UTF8, folder).c_str(), &startup, &program.info)) {
         Check(false, "zarbel.exe starts");
         return program;
     }
@@ -274,6 +293,8 @@ void Session(const std::string& exe, const std::string& folder) {
     const std::string before = ReadFile(dataFile);
     HWND add = ButtonWithKey(controls, "(&O)");
     Check(add != nullptr, "the add button is found by its access key");
+    // "追加(&O)": the labels are the program's own texts, whatever the code page.
+    Check(add && TextOf(add) == "\x92\xC7\x89\xC1(&O)", "the add button reads 追加(&O)");
     PostMessageA(add, BM_CLICK, 0, 0);
     Check(WaitFor([&] { return !IsWindowVisible(program.main); }), "a successful add hides the window");
     const std::string after = ReadFile(dataFile);
@@ -294,7 +315,13 @@ void Session(const std::string& exe, const std::string& folder) {
     HWND box = WaitForMessageBox(program.info.dwProcessId);
     Check(box != nullptr, "an empty site name brings a message box");
     if (box) {
-        Check(!MessageBoxText(box).empty(), "the box says why");
+        // "サイト名が入力されていません.", under the system's own title.
+        Check(MessageBoxText(box) == "\x83T\x83\x43\x83g\x96\xBC\x82\xAA\x93\xFC\x97\xCD\x82\xB3\x82\xEA\x82\xC4\x82"
+                                     "\xA2\x82\xDC\x82\xB9\x82\xF1.",
+              "the box says why");
+        const std::string title = TextOf(box);
+        std::printf("the box's title: %s\n", NarrowOf(CP_UTF8, WideOf(932, title).c_str()).c_str());
+        Check(title == "\x83G\x83\x89\x81[" || title == "Error", "a box without a caption has the system's title");
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         Check(WaitFor([&] { return !IsWindow(box); }), "OK closes the box");
     }
@@ -726,18 +753,23 @@ void FirstRun(const std::string& exe, const std::string& folder, const std::stri
     CheckWayOut(program, "the menu's exit item");
 }
 
-int main(int argc, char** argv) {
-    if ((argc == 4 || argc == 5) && std::string(argv[3]) == "first-run") {
-        FirstRun(argv[1], argv[2], argc == 5 ? argv[4] : "");
+int main() {
+    // The wide command line: a folder "café" stays itself under any code page.
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> argv;
+    for (int i = 0; wide && i < count; ++i) argv.push_back(NarrowOf(CP_UTF8, wide[i]));
+    if ((argv.size() == 4 || argv.size() == 5) && argv[3] == "first-run") {
+        FirstRun(argv[1], argv[2], argv.size() == 5 ? argv[4] : "");
         std::printf("%s\n", failures ? "zarbel_driver: FAILED" : "zarbel_driver: passed");
         return failures ? 1 : 0;
     }
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: zarbel_driver <zarbel.exe> <folder> session|companion|keys|close|dpi\n"
+    if (argv.size() != 4) {
+        std::fprintf(stderr, "usage: zarbel_driver <zarbel.exe> <folder> session|companion|keys|close|focus|dpi\n"
                              "       zarbel_driver <zarbel.exe> <folder> first-run ARGUMENTS\n");
         return 2;
     }
-    Check(GetACP() == 932, "the ANSI code page is 932");
+    std::printf("the ANSI code page is %u\n", GetACP());
     const std::string mode = argv[3];
     if (mode == "session")
         Session(argv[1], argv[2]);

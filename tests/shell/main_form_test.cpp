@@ -73,6 +73,7 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheirOrderAndOnlyButtonsHaveHints) {
             if (!control->ShownToolTip().empty()) hinted.push_back(control->Name());
     EXPECT_EQ(hinted, (std::vector<std::string>{"Button2", "Button3", "Button1"}));
     EXPECT_EQ(form.Button3->ShownToolTip(), "zaRbel! \x82\xF0\x8FI\x97\xB9\x82\xB5\x82\xDC\x82\xB7");
+    EXPECT_EQ(vcl::testing::NativeToolTip(form.Button3), "zaRbel! を終了します");  // as the system shows it
     EXPECT_TRUE(form.Button2->Default());
     EXPECT_FALSE(form.Button1->Default());
 }

@@ -9,13 +9,13 @@
 
 namespace vcl::native {
 
-int ShowMessageBox(HWND, const std::string& text, const std::string& caption, UINT flags) {
+int ShowMessageBox(HWND, const std::string& text, const char* caption, UINT flags) {
     // The box blocks the window it came from, as the system's box disables
     // its owner; the tray icon stays live, so that its menu still opens.
     QWidget* over = QApplication::activeWindow();
     QMessageBox box(over);
     box.setWindowModality(over ? Qt::WindowModal : Qt::ApplicationModal);
-    box.setWindowTitle(qt::ToQt(caption));
+    box.setWindowTitle(qt::ToQt(caption ? caption : DefaultMessageBoxCaption));
     box.setText(qt::ToQt(text));
     box.setTextFormat(Qt::PlainText);
     switch (flags & 0xF0) {

@@ -23,20 +23,20 @@ struct QueuedCall {
 };
 
 void RegisterClasses() {
-    WNDCLASSEXA form{};
+    WNDCLASSEXW form{};
     form.cbSize = sizeof form;
     form.style = CS_DBLCLKS;
     form.lpfnWndProc = &win32::FormProc;
-    form.hInstance = GetModuleHandleA(nullptr);
-    form.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    form.hInstance = GetModuleHandleW(nullptr);
+    form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     form.lpszClassName = win32::FormClassName;
-    form.hIcon = LoadIconA(form.hInstance, "MAINICON");
-    RegisterClassExA(&form);
-    WNDCLASSEXA application = form;
+    form.hIcon = LoadIconW(form.hInstance, L"MAINICON");
+    RegisterClassExW(&form);
+    WNDCLASSEXW application = form;
     application.lpfnWndProc = &win32::ApplicationProc;
     application.lpszClassName = win32::ApplicationClassName;
-    RegisterClassExA(&application);
+    RegisterClassExW(&application);
 }
 
 // Keys the form handles as a dialog does; true when the message was used.
@@ -51,7 +51,7 @@ bool DialogKey(MSG& message) {
         ControlImpl* focused = win32::ImplOf(focus);
         if (!focused) focused = win32::ImplOf(GetParent(focus));  // a combo box's edit
         if (focused && focused->kind == NativeKind::ComboBox &&
-            SendMessageA(focused->hwnd, CB_GETDROPPEDSTATE, 0, 0))
+            SendMessageW(focused->hwnd, CB_GETDROPPEDSTATE, 0, 0))
             return false;
         if (focused && focused->kind == NativeKind::Button) {
             events::ButtonClicked(static_cast<TButton*>(focused->control));
@@ -60,13 +60,13 @@ bool DialogKey(MSG& message) {
         events::EnterPressed(static_cast<TForm*>(form->control));
         return true;
     }
-    return IsDialogMessageA(root, &message) != FALSE;
+    return IsDialogMessageW(root, &message) != FALSE;
 }
 
 void Handle(MSG& message) {
     if (DialogKey(message)) return;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 }  // namespace
@@ -77,13 +77,13 @@ HWND ApplicationHandle() { return applicationWindow; }
 
 void PostToLoop(std::function<void()> call) {
     auto* queued = new QueuedCall{nullptr, std::move(call)};
-    if (!PostMessageA(ParkingWindow(), WM_QUEUEDCALL, 0, reinterpret_cast<LPARAM>(queued))) delete queued;
+    if (!PostMessageW(ParkingWindow(), WM_QUEUEDCALL, 0, reinterpret_cast<LPARAM>(queued))) delete queued;
 }
 
 HWND ParkingWindow() {
     if (!parkingWindow)
-        parkingWindow = CreateWindowExA(0, ApplicationClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                        GetModuleHandleA(nullptr), nullptr);
+        parkingWindow = CreateWindowExW(0, ApplicationClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
     return parkingWindow;
 }
 
@@ -97,7 +97,7 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     if (hwnd == applicationWindow && msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && Application &&
         Application->MainForm()) {
         // The taskbar entry's close is the main window's.
-        PostMessageA(Application->MainForm()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        PostMessageW(Application->MainForm()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
     if (hwnd == applicationWindow && msg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && Application &&
@@ -106,7 +106,7 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         SetFocus(Application->MainForm()->Handle());
         return 0;
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace win32
@@ -128,25 +128,25 @@ HWND NewApplicationWindow() {
         // The window that carries the taskbar entry: no area of its own.
         const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
         applicationWindow =
-            CreateWindowExA(0, win32::ApplicationClassName, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                            x, y, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+            CreateWindowExW(0, win32::ApplicationClassName, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                            x, y, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     }
     return applicationWindow;
 }
 
 HICON LoadMainIcon() {
-    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
-    if (!icon) icon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+    if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
     if (applicationWindow) {
-        SendMessageA(applicationWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        SendMessageA(applicationWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(applicationWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(applicationWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
     return icon;
 }
 
 void RunLoop() {
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) Handle(message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) Handle(message);
 }
 
 void QuitLoop() {
@@ -155,7 +155,7 @@ void QuitLoop() {
 
 void ProcessMessages() {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             // Still the loop's to see.
             PostQuitMessage(static_cast<int>(message.wParam));
@@ -177,7 +177,7 @@ void Release() {
 
 void QueueCall(ControlImpl& context, std::function<void()> call) {
     auto* queued = new QueuedCall{&context, std::move(call)};
-    if (!PostMessageA(win32::ParkingWindow(), win32::WM_QUEUEDCALL, 0, reinterpret_cast<LPARAM>(queued)))
+    if (!PostMessageW(win32::ParkingWindow(), win32::WM_QUEUEDCALL, 0, reinterpret_cast<LPARAM>(queued)))
         delete queued;
 }
 

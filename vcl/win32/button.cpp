@@ -5,7 +5,7 @@ namespace vcl::native {
 
 void SetDefault(ControlImpl& button, bool isDefault) {
     if (!button.hwnd) return;
-    SendMessageA(button.hwnd, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    SendMessageW(button.hwnd, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     // Enter presses it; the form that holds it keeps it.
     HWND root = GetAncestor(button.hwnd, GA_ROOT);
     if (ControlImpl* form = win32::ImplOf(root)) {

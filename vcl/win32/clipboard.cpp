@@ -32,16 +32,6 @@ bool ClipboardHasText() {
 
 namespace {
 
-// The text the clipboard's owner put: code page 932 bytes, or Unicode that
-// the system would turn into near characters where code page 932 has none.
-bool PutAsUnicode() {
-    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
-        if (format == CF_TEXT) return false;
-        if (format == CF_UNICODETEXT || format == CF_OEMTEXT) return true;
-    }
-    return false;
-}
-
 std::string RawText(UINT format) {
     HANDLE data = GetClipboardData(format);
     if (!data) return {};
@@ -52,7 +42,8 @@ std::string RawText(UINT format) {
     return result;
 }
 
-// Up to the system's zero character.
+// Up to the system's zero character. Text another program put in its ANSI
+// code page, whichever that is, the system gives as Unicode too.
 std::string UnicodeText() {
     std::string raw = RawText(CF_UNICODETEXT);
     std::wstring wide(raw.size() / sizeof(wchar_t), L'\0');
@@ -64,32 +55,31 @@ std::string UnicodeText() {
 
 }  // namespace
 
+// Without best fit: a character code page 932 lacks becomes "?".
 std::string ClipboardText() {
     OpenClipboardScope open;
-    if (PutAsUnicode()) return zarbel::system::Utf8ToCp932Lossy(UnicodeText());
-    return RawText(CF_TEXT);
+    return zarbel::system::Utf8ToCp932Lossy(UnicodeText());
 }
 
 // The text as other programs put it, in UTF-8, with what code page 932
 // lacks.
 std::string ClipboardTextUtf8() {
     OpenClipboardScope open;
-    if (PutAsUnicode()) return UnicodeText();
-    std::string text = RawText(CF_TEXT);
-    const auto zero = text.find('\0');
-    if (zero != std::string::npos) text.resize(zero);
-    return zarbel::system::Cp932ToUtf8Lossy(text);
+    return UnicodeText();
 }
 
+// Put as Unicode, which the system also gives to programs that read text in
+// their own ANSI code page.
 void SetClipboardText(const std::string& text) {
     OpenClipboardScope open;
     EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    const std::wstring wide = win32::WideOfCp932(text);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
     if (!memory) return;
-    char* target = static_cast<char*>(GlobalLock(memory));
-    memcpy(target, text.c_str(), text.size() + 1);
+    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
+    memcpy(target, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     GlobalUnlock(memory);
-    if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
 }
 
 void ClearClipboard() {

@@ -17,13 +17,13 @@ void FitComboHeight(ControlImpl& impl) {
     const int wanted = win32::Scaled(impl.control->Height());
     // The box grows with the field as it was set; what the system reads back
     // is measured otherwise, so each step starts from the height last set.
-    LRESULT field = SendMessageA(impl.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    LRESULT field = SendMessageW(impl.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
     for (int attempt = 0; attempt < 3 && field > 0; ++attempt) {
         RECT client;
         GetClientRect(impl.hwnd, &client);
         if (client.bottom == wanted || client.bottom <= 0 || field + wanted - client.bottom <= 0) return;
         field += wanted - client.bottom;
-        SendMessageA(impl.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+        SendMessageW(impl.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
 }
 
@@ -111,15 +111,13 @@ std::string Text(const ControlImpl& impl) {
     // The system would give a near character where code page 932 has none;
     // the class library reads "?".
     if (impl.unicode) return zarbel::system::Utf8ToCp932Lossy(TextUtf8(impl));
-    const int length = GetWindowTextLengthA(impl.hwnd);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int got = GetWindowTextA(impl.hwnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(got > 0 ? got : 0));
-    return text;
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(impl.hwnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(impl.hwnd, text.data(), static_cast<int>(text.size()))));
+    return win32::Cp932OfWide(text);
 }
 
 void SetText(ControlImpl& impl, const std::string& text) {
-    if (impl.hwnd) SetWindowTextA(impl.hwnd, text.c_str());
+    if (impl.hwnd) SetWindowTextW(impl.hwnd, win32::WideOfCp932(text).c_str());
 }
 
 void SetVisible(ControlImpl& impl, bool visible) {
@@ -142,38 +140,39 @@ void SetToolTip(ControlImpl& impl, const std::string& tip) {
         impl.toolTip = nullptr;
         return;
     }
+    std::wstring text = win32::WideOfCp932(tip);
     if (!impl.toolTip) {
-        impl.toolTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+        impl.toolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                       GetModuleHandleA(nullptr), nullptr);
-        TTTOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V1_SIZE;
+                                       GetModuleHandleW(nullptr), nullptr);
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V1_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = impl.hwnd;
         tool.uId = reinterpret_cast<UINT_PTR>(impl.hwnd);
-        tool.lpszText = const_cast<char*>(tip.c_str());
-        SendMessageA(impl.toolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        tool.lpszText = text.data();
+        SendMessageW(impl.toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         return;
     }
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;
     tool.uFlags = TTF_IDISHWND;
     tool.hwnd = impl.hwnd;
     tool.uId = reinterpret_cast<UINT_PTR>(impl.hwnd);
-    tool.lpszText = const_cast<char*>(tip.c_str());
-    SendMessageA(impl.toolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = text.data();
+    SendMessageW(impl.toolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void SetFont(ControlImpl& impl, const TFont& font) {
     if (!impl.hwnd) return;
-    LOGFONTA log{};
+    LOGFONTW log{};
     log.lfHeight = font.Height < 0 ? -win32::Scaled(-font.Height) : win32::Scaled(font.Height);
     log.lfWeight = FW_NORMAL;
     log.lfCharSet = font.Charset;
     log.lfQuality = DEFAULT_QUALITY;
-    lstrcpynA(log.lfFaceName, font.Name.c_str(), LF_FACESIZE);
-    HFONT created = CreateFontIndirectA(&log);
-    SendMessageA(impl.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
+    lstrcpynW(log.lfFaceName, win32::WideOfCp932(font.Name).c_str(), LF_FACESIZE);
+    HFONT created = CreateFontIndirectW(&log);
+    SendMessageW(impl.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
     if (impl.font) DeleteObject(impl.font);
     impl.font = created;
     win32::FitComboHeight(impl);
@@ -186,15 +185,33 @@ void SetFont(ControlImpl& impl, const TFont& font) {
 
 void DefaultHandler(ControlImpl& impl, TMessage& message) {
     if (!impl.hwnd) return;
-    // A Unicode window takes the program's ANSI message through the system,
-    // which converts what it carries.
+    // The class library's messages carry code page 932 text; the windows
+    // are Unicode ones.
+    if (message.Msg == WM_SETTEXT) {
+        SetText(impl, message.LParam ? reinterpret_cast<const char*>(message.LParam) : "");
+        message.Result = TRUE;
+        return;
+    }
+    if (message.Msg == WM_GETTEXT || message.Msg == WM_GETTEXTLENGTH) {
+        const std::string text = Text(impl);
+        if (message.Msg == WM_GETTEXTLENGTH || message.WParam == 0 || message.LParam == 0) {
+            message.Result = message.Msg == WM_GETTEXTLENGTH ? static_cast<LRESULT>(text.size()) : 0;
+            return;
+        }
+        const std::size_t length = std::min<std::size_t>(text.size(), message.WParam - 1);
+        char* buffer = reinterpret_cast<char*>(message.LParam);
+        text.copy(buffer, length);
+        buffer[length] = '\0';
+        message.Result = static_cast<LRESULT>(length);
+        return;
+    }
     if (impl.unicode) {
-        message.Result = SendMessageA(impl.hwnd, message.Msg, message.WParam, message.LParam);
+        message.Result = SendMessageW(impl.hwnd, message.Msg, message.WParam, message.LParam);
         return;
     }
     message.Result = impl.systemProc
-                         ? CallWindowProcA(impl.systemProc, impl.hwnd, message.Msg, message.WParam, message.LParam)
-                         : DefWindowProcA(impl.hwnd, message.Msg, message.WParam, message.LParam);
+                         ? CallWindowProcW(impl.systemProc, impl.hwnd, message.Msg, message.WParam, message.LParam)
+                         : DefWindowProcW(impl.hwnd, message.Msg, message.WParam, message.LParam);
 }
 
 void SetFocus(ControlImpl& impl) {
@@ -217,9 +234,9 @@ void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<
     for (TWinControl* control : controls) {
         HWND hwnd = control->Impl().hwnd;
         if (!hwnd) continue;
-        LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+        LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
         style = control->Focusable() && control->TabStop() ? style | WS_TABSTOP : style & ~WS_TABSTOP;
-        SetWindowLongPtrA(hwnd, GWL_STYLE, style);
+        SetWindowLongPtrW(hwnd, GWL_STYLE, style);
     }
     // The dialog keys follow the order of the windows among their siblings
     // and go into a frame where it stands: every control, frames included,
@@ -242,8 +259,8 @@ void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<
         const ControlImpl* previous = after == HWND_TOP ? nullptr : win32::ImplOf(after);
         const bool radio = control->Impl().kind == NativeKind::RadioButton;
         const bool continues = radio && previous && previous->kind == NativeKind::RadioButton;
-        LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
-        SetWindowLongPtrA(hwnd, GWL_STYLE, continues ? style & ~WS_GROUP : style | WS_GROUP);
+        LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+        SetWindowLongPtrW(hwnd, GWL_STYLE, continues ? style & ~WS_GROUP : style | WS_GROUP);
         bool found = false;
         for (auto& entry : lastOfParent)
             if (entry.first == parent) entry.second = hwnd, found = true;

@@ -22,7 +22,7 @@ std::unordered_set<const ControlImpl*>& Live() {
 int nextId = 100;  // clear of IDOK and IDCANCEL, which the dialog keys send
 
 struct NativeClass {
-    const char* name;
+    const wchar_t* name;
     DWORD style;
     DWORD exStyle;
 };
@@ -32,14 +32,14 @@ NativeClass ClassOf(NativeKind kind) {
         case NativeKind::Form:
             return {win32::FormClassName, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                     WS_EX_CONTROLPARENT};
-        case NativeKind::Button: return {"BUTTON", WS_CHILD | BS_PUSHBUTTON, 0};
-        case NativeKind::Edit: return {"EDIT", WS_CHILD | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-        case NativeKind::ComboBox: return {"COMBOBOX", WS_CHILD | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
-        case NativeKind::GroupBox: return {"BUTTON", WS_CHILD | BS_GROUPBOX, WS_EX_CONTROLPARENT};
-        case NativeKind::StaticText: return {"STATIC", WS_CHILD | SS_LEFTNOWORDWRAP, 0};
-        case NativeKind::RadioButton: return {"BUTTON", WS_CHILD | BS_AUTORADIOBUTTON, 0};
+        case NativeKind::Button: return {L"BUTTON", WS_CHILD | BS_PUSHBUTTON, 0};
+        case NativeKind::Edit: return {L"EDIT", WS_CHILD | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case NativeKind::ComboBox: return {L"COMBOBOX", WS_CHILD | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+        case NativeKind::GroupBox: return {L"BUTTON", WS_CHILD | BS_GROUPBOX, WS_EX_CONTROLPARENT};
+        case NativeKind::StaticText: return {L"STATIC", WS_CHILD | SS_LEFTNOWORDWRAP, 0};
+        case NativeKind::RadioButton: return {L"BUTTON", WS_CHILD | BS_AUTORADIOBUTTON, 0};
     }
-    return {"STATIC", WS_CHILD, 0};
+    return {L"STATIC", WS_CHILD, 0};
 }
 
 // Notifications that children send their parent.
@@ -65,7 +65,7 @@ bool ChildNotification(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ControlImpl* impl = win32::ImplOf(hwnd);
-    if (!impl) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!impl) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (ChildNotification(msg, wParam, lParam)) return 0;
     LRESULT colours = 0;
     if (win32::ChildColours(msg, wParam, lParam, colours)) return colours;
@@ -89,7 +89,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (msg == WM_SETFOCUS && impl->kind == NativeKind::Edit) {
         // The keyboard or the program selects the whole text.
         const LRESULT result = win32::CallSystem(*impl, msg, wParam, lParam);
-        if (!impl->focusingByMouse) SendMessageA(hwnd, EM_SETSEL, 0, -1);
+        if (!impl->focusingByMouse) SendMessageW(hwnd, EM_SETSEL, 0, -1);
         return result;
     }
     return win32::CallSystem(*impl, msg, wParam, lParam);
@@ -103,30 +103,23 @@ ControlImpl::ControlImpl(TControl* owner, NativeKind k) : control(owner), kind(k
     HWND parent = form ? win32::ApplicationHandle() : win32::ParkingWindow();
     HMENU id = form ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++));
     unicode = kind == NativeKind::Edit;
-    if (unicode)
-        hwnd = CreateWindowExW(nativeClass.exStyle, L"EDIT", L"", nativeClass.style, 0, 0, 0, 0, parent, id,
-                               GetModuleHandleA(nullptr), nullptr);
-    else
-        hwnd = CreateWindowExA(nativeClass.exStyle, nativeClass.name, "", nativeClass.style, 0, 0, 0, 0, parent, id,
-                               GetModuleHandleA(nullptr), nullptr);
+    hwnd = CreateWindowExW(nativeClass.exStyle, nativeClass.name, L"", nativeClass.style, 0, 0, 0, 0, parent, id,
+                           GetModuleHandleW(nullptr), nullptr);
     Live().insert(this);
     if (!hwnd) return;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // Subclassed in the window's own character set, which it then keeps.
-    if (unicode)
+    if (!form)
         systemProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
-    else if (!form)
-        systemProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
-    if (kind == NativeKind::Edit) SendMessageA(hwnd, EM_LIMITTEXT, 0, 0);
+    if (kind == NativeKind::Edit) SendMessageW(hwnd, EM_LIMITTEXT, 0, 0);
 }
 
 ControlImpl::~ControlImpl() {
     Live().erase(this);
     if (toolTip) DestroyWindow(toolTip);
     if (hwnd && IsWindow(hwnd)) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
     if (font) DeleteObject(font);
@@ -140,13 +133,12 @@ ControlImpl* ImplOf(HWND hwnd) {
     DWORD process = 0;
     GetWindowThreadProcessId(hwnd, &process);
     if (process != GetCurrentProcessId()) return nullptr;
-    auto* impl = reinterpret_cast<ControlImpl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* impl = reinterpret_cast<ControlImpl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     return impl && Live().count(impl) && impl->hwnd == hwnd ? impl : nullptr;
 }
 
 LRESULT CallSystem(const ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return impl.unicode ? CallWindowProcW(impl.systemProc, impl.hwnd, msg, wParam, lParam)
-                        : CallWindowProcA(impl.systemProc, impl.hwnd, msg, wParam, lParam);
+    return CallWindowProcW(impl.systemProc, impl.hwnd, msg, wParam, lParam);
 }
 
 bool Alive(const ControlImpl* impl) {
@@ -158,7 +150,7 @@ void RadioGroupChanged(HWND parent) {
         ControlImpl* impl = ImplOf(child);
         if (impl && impl->kind == NativeKind::RadioButton)
             events::RadioButtonToggled(static_cast<TRadioButton*>(impl->control),
-                                       SendMessageA(child, BM_GETCHECK, 0, 0) == BST_CHECKED);
+                                       SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED);
     }
 }
 

@@ -21,8 +21,8 @@ public:
     NativeKind kind;
     HWND hwnd = nullptr;
     WNDPROC systemProc = nullptr;  // the standard class's, for subclassed controls
-    // An edit field is a Unicode window, so that it holds what the user
-    // types or pastes even where code page 932 has no form for it.
+    // An edit field holds what the user types or pastes even where code
+    // page 932 has no form for it. Every window is a Unicode one.
     bool unicode = false;
     bool focusingByMouse = false;
     HWND toolTip = nullptr;
@@ -35,8 +35,8 @@ public:
 namespace win32 {
 
 // The window class of forms and of the application's own window.
-inline constexpr const char* FormClassName = "TZarbelForm";
-inline constexpr const char* ApplicationClassName = "TApplication";
+inline constexpr const wchar_t* FormClassName = L"TZarbelForm";
+inline constexpr const wchar_t* ApplicationClassName = L"TApplication";
 
 // Where controls wait, hidden, until they get a parent.
 HWND ParkingWindow();
@@ -72,6 +72,11 @@ std::string ToUtf8(const std::string& cp932);
 std::string FromUtf8(const std::string& utf8);
 std::wstring Wide(const std::string& utf8);
 std::string Utf8OfWide(const std::wstring& wide);
+// The class library's code page 932 texts as the system's Unicode windows
+// take them, and back: code page 932 by name, never the ANSI code page, and
+// "?" where it has no form, as the class library reads such a character.
+std::wstring WideOfCp932(const std::string& cp932);
+std::string Cp932OfWide(const std::wstring& wide);
 
 // Gives a drop-down list's closed box the control's height.
 void FitComboHeight(ControlImpl& impl);

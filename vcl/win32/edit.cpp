@@ -31,7 +31,7 @@ void Selection(const ControlImpl& edit, DWORD& start, DWORD& end) {
 }  // namespace
 
 void SelectAll(ControlImpl& edit) {
-    if (edit.hwnd) SendMessageA(edit.hwnd, EM_SETSEL, 0, -1);
+    if (edit.hwnd) SendMessageW(edit.hwnd, EM_SETSEL, 0, -1);
 }
 
 int SelStart(const ControlImpl& edit) {

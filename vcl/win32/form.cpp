@@ -22,15 +22,15 @@ bool ForMessageMap(UINT msg) {
 
 RECT OuterRect(HWND hwnd, int clientWidth, int clientHeight) {
     RECT rect{0, 0, win32::Scaled(clientWidth), win32::Scaled(clientHeight)};
-    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE)));
+    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
     return rect;
 }
 
 void ApplyStyle(ControlImpl& form, LONG_PTR add, LONG_PTR remove) {
-    LONG_PTR style = GetWindowLongPtrA(form.hwnd, GWL_STYLE);
+    LONG_PTR style = GetWindowLongPtrW(form.hwnd, GWL_STYLE);
     style = (style | add) & ~remove;
-    SetWindowLongPtrA(form.hwnd, GWL_STYLE, style);
+    SetWindowLongPtrW(form.hwnd, GWL_STYLE, style);
     // The frame changes size; the client area keeps its own.
     const RECT outer = OuterRect(form.hwnd, form.control->Width(), form.control->Height());
     SetWindowPos(form.hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
@@ -59,7 +59,7 @@ HWND DefaultButtonOf(HWND form) {
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TForm* form = FormOf(hwnd);
-    if (!form) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!form) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_COMMAND:
             if (HandleChildNotification(msg, wParam, lParam)) return 0;
@@ -75,7 +75,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_MINIMIZE) {
                 ControlImpl& impl = form->Impl();
-                if (impl.minimisingByProgram) return DefWindowProcA(hwnd, msg, wParam, lParam);
+                if (impl.minimisingByProgram) return DefWindowProcW(hwnd, msg, wParam, lParam);
             }
             break;
         case WM_SHOWWINDOW:
@@ -106,7 +106,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         default: break;
     }
-    if (!ForMessageMap(msg)) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!ForMessageMap(msg)) return DefWindowProcW(hwnd, msg, wParam, lParam);
     TMessage message{msg, wParam, lParam, 0};
     Guarded(form, [form, &message] { form->Dispatch(message); });
     return message.Result;
@@ -144,7 +144,7 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
     if (!form.hwnd) return;
     HWND application = win32::ApplicationHandle();
     if (application) {
-        SetWindowTextA(application, taskbarText.c_str());
+        SetWindowTextW(application, win32::WideOfCp932(taskbarText).c_str());
         if (!form.shownOnce && !IsWindowVisible(application)) ShowWindow(application, SW_SHOWNOACTIVATE);
     }
     form.shownOnce = true;

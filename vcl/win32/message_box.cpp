@@ -1,10 +1,14 @@
 #include "vcl/message_box.h"
 #include "vcl/native.h"
+#include "vcl/win32/control_impl.h"
 
 namespace vcl::native {
 
-int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
-    return MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+// Without a caption the system gives the box its own title, in the
+// system's language.
+int ShowMessageBox(HWND owner, const std::string& text, const char* caption, UINT flags) {
+    return MessageBoxW(owner, win32::WideOfCp932(text).c_str(),
+                       caption ? win32::WideOfCp932(caption).c_str() : nullptr, flags);
 }
 
 }  // namespace vcl::native

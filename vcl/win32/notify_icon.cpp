@@ -1,5 +1,6 @@
 #include "vcl/notify_icon.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -61,8 +62,18 @@ BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData) {
     // Only the first version's record is read here; an icon needs a window
     // to report to.
     if (!lpData || lpData->cbSize != NOTIFYICONDATAA_V1_SIZE || !IsWindow(lpData->hWnd)) return FALSE;
-    // The first version's record is the start of every later one.
-    const BOOL result = ::Shell_NotifyIconA(dwMessage, reinterpret_cast<::NOTIFYICONDATAA*>(lpData));
+    // The system's wide record of the first version, with the tip's code
+    // page 932 text as Unicode.
+    ::NOTIFYICONDATAW wide{};
+    wide.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    wide.hWnd = lpData->hWnd;
+    wide.uID = lpData->uID;
+    wide.uFlags = lpData->uFlags;
+    wide.uCallbackMessage = lpData->uCallbackMessage;
+    wide.hIcon = lpData->hIcon;
+    const std::wstring tip = win32::WideOfCp932(std::string(lpData->szTip, strnlen(lpData->szTip, sizeof lpData->szTip)));
+    tip.copy(wide.szTip, std::min<std::size_t>(tip.size(), 63));
+    const BOOL result = ::Shell_NotifyIconW(dwMessage, &wide);
     // Kept also when the area is missing: a restarted Explorer gets it again.
     if (result || dwMessage != NIM_MODIFY) Record(dwMessage, *lpData);
     if (observer) observer(dwMessage, *lpData);
@@ -107,7 +118,7 @@ bool ActOnNotifyIcon(HWND hWnd, UINT uID, IconAction action) {
     constexpr UINT mouseMessages[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MBUTTONDOWN};
     const UINT mouse = mouseMessages[static_cast<int>(action)];
     // As the notification area reports it: the callback message.
-    SendMessageA(hWnd, icon->callbackMessage, uID, static_cast<LPARAM>(mouse));
+    SendMessageW(hWnd, icon->callbackMessage, uID, static_cast<LPARAM>(mouse));
     return true;
 }
 

@@ -47,7 +47,8 @@ void AddMenuItem(PopupMenuImpl& menu, MenuItemImpl& item) {
 void Popup(PopupMenuImpl& menu, int x, int y) {
     HMENU popup = ::CreatePopupMenu();
     for (const MenuItemImpl* item : menu.items)
-        AppendMenuA(popup, item->line ? MF_SEPARATOR : MF_STRING, item->id, item->line ? nullptr : item->caption.c_str());
+        AppendMenuW(popup, item->line ? MF_SEPARATOR : MF_STRING, item->id,
+                    item->line ? nullptr : win32::WideOfCp932(item->caption).c_str());
     // The window the menu reports to: the application's, which the program
     // has brought to the front.
     HWND owner = win32::ApplicationHandle() ? win32::ApplicationHandle() : win32::ParkingWindow();
@@ -55,7 +56,7 @@ void Popup(PopupMenuImpl& menu, int x, int y) {
         TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
     // Without it, a menu opened from the notification area may not close
     // when the user clicks elsewhere, nor open at the next click.
-    PostMessageA(owner, WM_NULL, 0, 0);
+    PostMessageW(owner, WM_NULL, 0, 0);
     DestroyMenu(popup);
     for (const MenuItemImpl* item : menu.items)
         if (chosen && item->id == chosen) {

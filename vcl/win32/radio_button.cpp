@@ -5,7 +5,7 @@
 namespace vcl::native {
 
 bool Checked(const ControlImpl& radio) {
-    return radio.hwnd && SendMessageA(radio.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return radio.hwnd && SendMessageW(radio.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void SetChecked(ControlImpl& radio, bool checked) {
@@ -16,10 +16,10 @@ void SetChecked(ControlImpl& radio, bool checked) {
              sibling = GetWindow(sibling, GW_HWNDNEXT)) {
             ControlImpl* other = win32::ImplOf(sibling);
             if (other && other != &radio && other->kind == NativeKind::RadioButton)
-                SendMessageA(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+                SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
         }
     }
-    SendMessageA(radio.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(radio.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     win32::RadioGroupChanged(GetParent(radio.hwnd));
 }
 

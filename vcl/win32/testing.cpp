@@ -41,8 +41,8 @@ bool TakesInput(HWND hwnd) {
 void Click(HWND hwnd, int x, int y) {
     if (!TakesInput(hwnd)) return;
     const LPARAM at = MAKELPARAM(x, y);
-    PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageA(hwnd, WM_LBUTTONUP, 0, at);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
     Pump();
 }
 
@@ -54,9 +54,9 @@ void CALLBACK MenuTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     pendingMenuAct = nullptr;
     if (!act) return;
     HWND open = nullptr;
-    for (HWND at = FindWindowA("#32768", nullptr); at; at = FindWindowExA(nullptr, at, "#32768", nullptr))
+    for (HWND at = FindWindowW(L"#32768", nullptr); at; at = FindWindowExW(nullptr, at, L"#32768", nullptr))
         if (IsWindowVisible(at) && GetWindowThreadProcessId(at, nullptr) == GetCurrentThreadId()) open = at;
-    HMENU menu = open ? reinterpret_cast<HMENU>(SendMessageA(open, 0x01E1 /* MN_GETHMENU */, 0, 0)) : nullptr;
+    HMENU menu = open ? reinterpret_cast<HMENU>(SendMessageW(open, 0x01E1 /* MN_GETHMENU */, 0, 0)) : nullptr;
     if (!menu) {
         act(nullptr);
         return;
@@ -67,25 +67,25 @@ void CALLBACK MenuTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     shown.Origin.x = frame.left;
     shown.Origin.y = frame.top;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char caption[256] = {};
+        wchar_t caption[256] = {};
         if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) {
             shown.Captions.emplace_back("-");
             continue;
         }
-        GetMenuStringA(menu, static_cast<UINT>(i), caption, sizeof caption, MF_BYPOSITION);
-        shown.Captions.push_back(win32::ToUtf8(caption));
+        GetMenuStringW(menu, static_cast<UINT>(i), caption, 256, MF_BYPOSITION);
+        shown.Captions.push_back(win32::Utf8OfWide(caption));
     }
     const WORD key = act(&shown);
     if (key == VK_ESCAPE)
-        PostMessageA(open, WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageW(open, WM_KEYDOWN, VK_ESCAPE, 0);
     else if (key)
-        PostMessageA(open, WM_CHAR, static_cast<WPARAM>(std::tolower(key)), 0);
+        PostMessageW(open, WM_CHAR, static_cast<WPARAM>(std::tolower(key)), 0);
 }
 
 }  // namespace
 
 bool MainIconFromResource() {
-    return LoadIconA(GetModuleHandleA(nullptr), "MAINICON") != nullptr;
+    return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON") != nullptr;
 }
 
 void PressKey(TWinControl* control, WORD key, unsigned shift) {
@@ -96,8 +96,8 @@ void PressKey(TWinControl* control, WORD key, unsigned shift) {
     SetShiftState(shift);
     const LPARAM context = (shift & WithAlt) ? 1 << 29 : 0;
     const LPARAM released = static_cast<LPARAM>((1u << 31) | (1u << 30));
-    PostMessageA(hwnd, (shift & WithAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, context | 1);
-    PostMessageA(hwnd, (shift & WithAlt) ? WM_SYSKEYUP : WM_KEYUP, key, context | released | 1);
+    PostMessageW(hwnd, (shift & WithAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, key, context | 1);
+    PostMessageW(hwnd, (shift & WithAlt) ? WM_SYSKEYUP : WM_KEYUP, key, context | released | 1);
     Pump();
     SetShiftState(NoShift);
 }
@@ -135,7 +135,7 @@ bool ActivateForm(TForm* form) {
 void ActOnWindow(TForm* form, WindowAction action) {
     HWND hwnd = HwndOf(form);
     if (!hwnd) return;
-    PostMessageA(hwnd, WM_SYSCOMMAND, action == WindowAction::Close ? SC_CLOSE : SC_MINIMIZE, 0);
+    PostMessageW(hwnd, WM_SYSCOMMAND, action == WindowAction::Close ? SC_CLOSE : SC_MINIMIZE, 0);
     Pump();
 }
 
@@ -155,7 +155,7 @@ TRect ScreenBounds() {
 
 bool UserCanResize(const TForm* form) {
     HWND hwnd = HwndOf(form);
-    return hwnd && (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_THICKFRAME);
+    return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_THICKFRAME);
 }
 
 std::string NativeText(const TControl* control) {
@@ -174,24 +174,24 @@ std::string NativeToolTip(const TControl* control) {
     if (!control) return {};
     const ControlImpl& impl = control->Impl();
     if (!impl.toolTip) return {};
-    char text[1024] = {};
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    wchar_t text[1024] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;
     tool.hwnd = impl.hwnd;
     tool.uId = reinterpret_cast<UINT_PTR>(impl.hwnd);
     tool.lpszText = text;
-    SendMessageA(impl.toolTip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
-    return win32::ToUtf8(text);
+    SendMessageW(impl.toolTip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    return win32::Utf8OfWide(text);
 }
 
 ShownFont NativeFont(const TControl* control) {
     ShownFont shown;
     HWND hwnd = HwndOf(control);
     if (!hwnd) return shown;
-    auto* font = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
-    LOGFONTA log{};
-    if (font && GetObjectA(font, sizeof log, &log)) {
-        shown.Family = win32::ToUtf8(log.lfFaceName);
+    auto* font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    LOGFONTW log{};
+    if (font && GetObjectW(font, sizeof log, &log)) {
+        shown.Family = win32::Utf8OfWide(log.lfFaceName);
         shown.PixelSize = log.lfHeight < 0 ? -log.lfHeight : log.lfHeight;
     }
     const TColor colour = control->Font().Color;
@@ -201,7 +201,7 @@ ShownFont NativeFont(const TControl* control) {
 
 bool AcceptsTyping(const TComboBox* combo) {
     HWND hwnd = HwndOf(combo);
-    return hwnd && (GetWindowLongPtrA(hwnd, GWL_STYLE) & 3) == CBS_DROPDOWN;
+    return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & 3) == CBS_DROPDOWN;
 }
 
 void SetForeignClipboardText(const std::string& utf8) {

@@ -1,5 +1,6 @@
 #include "vcl/application.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,8 @@ namespace vcl {
 TApplication* Application = nullptr;
 
 namespace {
+volatile std::sig_atomic_t g_endSignal = 0;
+
 std::function<int(const testing::MessageBoxCall&)>& MessageBoxHook() {
     static std::function<int(const testing::MessageBoxCall&)> hook;
     return hook;
@@ -59,6 +62,8 @@ void TApplication::Run() {
     if (showMainForm_ && mainForm_) mainForm_->Show();
     if (terminated_) return;
     native::RunLoop();
+    // A signal the loop ended before it could see still decides the end.
+    if (g_endSignal != 0) EndRequested(g_endSignal);
 }
 
 void TApplication::Terminate() {
@@ -107,6 +112,27 @@ void TApplication::Shutdown() {
     mainForm_ = nullptr;
 }
 
+void TApplication::SignalArrived(int signal) noexcept {
+    g_endSignal = signal;
+    native::WakeLoopFromSignal();
+}
+
+void TApplication::EndRequested(int signal) {
+    if (OnEndRequest) Guarded(this, [this, signal] { OnEndRequest(signal); });
+}
+
+namespace events {
+
+void LoopWokenBySignal() {
+    if (Application && g_endSignal != 0) Application->EndRequested(g_endSignal);
+}
+
+void SessionEnding() {
+    if (Application) Application->EndRequested(0);
+}
+
+}  // namespace events
+
 ApplicationScope::ApplicationScope() {
     Application = new TApplication;
 }
@@ -119,6 +145,7 @@ ApplicationScope::~ApplicationScope() {
 }
 
 void Halt(int exitCode) {
+    if (Application && g_endSignal != 0) Application->EndRequested(g_endSignal);
     if (Application) Application->Shutdown();
     std::fflush(nullptr);
     std::exit(exitCode);

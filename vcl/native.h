@@ -34,6 +34,8 @@ HICON LoadMainIcon();         // "MAINICON", else the system's stock picture
 void RunLoop();               // returns after QuitLoop
 void QuitLoop();
 void ProcessMessages();
+// Safe inside a signal handler: makes the loop call events::LoopWokenBySignal.
+void WakeLoopFromSignal() noexcept;
 void ClosePopups();
 void Release();  // after the last form went: icons, the window system
 // Shows a modal box and returns the answer (IDOK, ...).
@@ -134,6 +136,10 @@ void MinimizedByUser(TForm* form);
 // Enter that no focused control took: presses the default button; false
 // when there is none.
 bool EnterPressed(TForm* form);
+// After WakeLoopFromSignal, from the loop.
+void LoopWokenBySignal();
+// The desktop session ends for good (its end was not refused).
+void SessionEnding();
 }  // namespace events
 
 }  // namespace vcl

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "cli/shown_name.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_text.h"
 #include "core/data_file_header.h"
@@ -22,11 +23,12 @@ namespace {
 
 // Lines gathered in pieces of 64 KiB: a folder may list many thousands.
 void PrintList(const char* heading, const std::vector<std::string>& names, std::int32_t choice) {
+    const bool terminal = StandardOutputIsTerminal();
     std::string out = heading;
     out += '\n';
     for (std::size_t i = 0; i < names.size(); ++i) {
         out += static_cast<std::int32_t>(i) == choice ? "* " : "  ";
-        out += ToTerminal(names[i]);
+        out += ToTerminal(terminal ? EscapedName(names[i]) : names[i]);
         out += '\n';
         if (out.size() >= (1u << 16)) {
             WriteTerminal(stdout, out);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -95,6 +96,29 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
     return outcome;
 }
 
+// Runs zarbel-cli on a terminal of its own (a pseudo-terminal) and gives
+// what the terminal received, with the terminal's own line ends.
+std::string RunCliOnTerminal(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(CliPath())};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execv(CliPath(), argv.data());
+        _exit(127);
+    }
+    std::string text;
+    if (pid < 0) return text;
+    char buffer[4096];
+    // Read until the child's end closes the terminal (EIO).
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    close(terminal);
+    waitpid(pid, nullptr, 0);
+    return text;
+}
+
 const std::string kTemplate = "<site>\nname\nurl\n4\n5\n6\n7\n</site>\n";
 
 class ZarbelCliTest : public testing::TempFolderTest {};
@@ -170,6 +194,32 @@ TEST_F(ZarbelCliTest, ListMarksTheDefaultChoices) {
     Write("sub/x.dat", "");
     Write("sub/y.dat", "");
     EXPECT_EQ(RunCli({"-C", "sub", "list"}).out, "data files:\n* x.dat\n  y.dat\ntemplates:\n");
+}
+
+// A name holding an escape sequence must not act on the terminal that lists
+// it: there control characters and backslashes show escaped, so that each
+// name reads back as one; to a pipe or file every name goes as it is.
+TEST_F(ZarbelCliTest, ListEscapesControlCharactersOnATerminalOnly) {
+    if (OnWindows()) GTEST_SKIP() << "no terminal of this system's under Wine";
+    struct Name {
+        std::string raw;
+        std::string onTerminal;
+    };
+    const std::vector<Name> names = {
+        {"\x1B]0;owned\x07\x1B[2J.dat", "\\033]0;owned\\007\\033[2J.dat"},
+        {"tab\there\x01\x7F.dat", "tab\\011here\\001\\177.dat"},
+        {"back\\slash.dat", "back\\\\slash.dat"},
+        // ソ: its second byte in code page 932 is a backslash's.
+        {"\xE3\x82\xBD.dat", "\xE3\x82\xBD.dat"},
+    };
+    for (const Name& name : names) Write(name.raw, "");
+    const std::string piped = RunCli({"list"}).out;
+    const std::string shown = RunCliOnTerminal({"list"});
+    EXPECT_EQ(shown.find('\x1B'), std::string::npos) << shown;
+    for (const Name& name : names) {
+        EXPECT_NE(piped.find(" " + name.raw + "\n"), std::string::npos) << name.onTerminal << "\n" << piped;
+        EXPECT_NE(shown.find(" " + name.onTerminal + "\r\n"), std::string::npos) << name.onTerminal << "\n" << shown;
+    }
 }
 
 TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {

@@ -282,11 +282,12 @@ TEST_F(ZarbelCliTest, ProposeOutOfMemorySaysSo) {
     GTEST_SKIP() << "the address sanitizer's own room exceeds the limit";
 #endif
     if (OnWindows()) GTEST_SKIP() << "a limit on the address space stops Wine itself";
-    std::string text(48u << 20, 'a');
+    // The text is held once: a limit below its own size is needed.
+    std::string text(64u << 20, 'a');
     text += " http://a/\n";
-    const Outcome outcome = RunCli({"propose", "-"}, text, {RLIMIT_AS, rlim_t{96} << 20});
+    const Outcome outcome = RunCli({"propose", "-"}, text, {RLIMIT_AS, rlim_t{64} << 20});
     EXPECT_EQ(outcome.status, 13);
-    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out.size() << " bytes printed";
     EXPECT_EQ(outcome.err, "メモリが足りませんでした.\n");
 }
 

@@ -92,8 +92,8 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
     echo "companion launch of quelmar.$kind: passed"
     passed=$((passed + 1))
   done
-  # The keyboard as typed, and the title bar's close.
-  for mode in keys close; do
+  # The keyboard as typed, the title bar's close, and the session's end.
+  for mode in keys close endsession; do
     driver "$e2e/session" "$mode"
     passed=$((passed + 1))
   done

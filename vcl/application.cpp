@@ -118,7 +118,10 @@ void TApplication::SignalArrived(int signal) noexcept {
 }
 
 void TApplication::EndRequested(int signal) {
-    if (OnEndRequest) Guarded(this, [this, signal] { OnEndRequest(signal); });
+    // Once: the handler's own way out (Halt) must not ask again.
+    if (endRequested_ || !OnEndRequest) return;
+    endRequested_ = true;
+    Guarded(this, [this, signal] { OnEndRequest(signal); });
 }
 
 namespace events {

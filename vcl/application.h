@@ -89,6 +89,7 @@ private:
     bool showMainForm_ = true;
     bool terminated_ = false;
     bool shutDown_ = false;
+    bool endRequested_ = false;
     TForm* mainForm_ = nullptr;
     HWND handle_ = 0;
     HICON icon_ = 0;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -252,6 +253,22 @@ TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
         EXPECT_EQ(outcome.status, c.status) << c.args[1] << c.input;
         EXPECT_EQ(outcome.out, CliText(c.out)) << c.args[1] << c.input;
     }
+}
+
+// Standard input is read and converted a few MiB at a time, and the fields
+// are written a piece at a time: characters cut by a piece's end, a second
+// byte 0x5C, and megabytes with no single-byte character to cut behind all
+// come out whole.
+TEST_F(ZarbelCliTest, ProposeOfALongTextGivesItWhole) {
+    std::string text;
+    while (text.size() < (6u << 20)) text += "\xE6\x97\xA5\xE3\x82\xBD";  // 日ソ
+    while (text.size() < (13u << 20)) text += "0123456789 \xE8\xA1\xA8 ";  // 表
+    const std::string expected = CliText(text + "http---a-\n" + text + "http://a/\n");
+    const Outcome outcome = RunCli({"propose", "-"}, CliText(text + "http://a/"));
+    EXPECT_EQ(outcome.status, 0);
+    const auto differ = std::mismatch(outcome.out.begin(), outcome.out.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(outcome.out == expected) << "first difference at byte " << (differ.first - outcome.out.begin())
+                                         << " of " << expected.size();
 }
 
 TEST_F(ZarbelCliTest, TextWithoutACodePage932FormIsRefusedNamingItsFirstSuchCharacter) {

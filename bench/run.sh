@@ -39,6 +39,8 @@ if [[ ! -e "$inputs/done" ]]; then
   "$generator" text "$inputs/text25.txt" 25000000
   touch "$inputs/done"
 fi
+# Added later than the others, so made on its own when missing.
+[[ -e "$inputs/text1000.txt" ]] || "$generator" text "$inputs/text1000.txt" 1000000000
 work="$inputs/work"
 
 failed=0
@@ -64,6 +66,22 @@ peak_kib() {
   for _ in 1 2 3; do
     # The last line of the command's error stream is time's figure.
     kib=$(/usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1)
+    ((kib > peak)) && peak=$kib
+  done
+  echo "$peak"
+}
+
+# The same for a command that reads standard input: from the file, or
+# through a pipe from it.
+peak_kib_reading() {  # file|pipe INPUT command...
+  local how="$1" input="$2" peak=0 kib
+  shift 2
+  for _ in 1 2 3; do
+    if [[ $how == file ]]; then
+      kib=$(/usr/bin/time -f '%M' "$@" <"$input" 2>&1 >/dev/null | tail -n 1)
+    else
+      kib=$(cat "$input" | /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1)
+    fi
     ((kib > peak)) && peak=$kib
   done
   echo "$peak"
@@ -114,6 +132,13 @@ echo "median s: 25 MB ${t[0]}  100 MB ${t[1]}"
 check "propose throughput, 100 MB text" "$rate100" ">=" 500 "MB/s"
 # Linear: four times the text takes at most five times as long.
 check "propose time 100 MB / 25 MB" "$(ratio "${t[1]}" "${t[0]}")" "<=" 5 "x"
+
+echo "== propose: peak memory against the text's own size"
+# The text is held once, in code page 932 (no longer than the UTF-8 read).
+peak_ratio() { ratio "$(($(peak_kib_reading "$1" "$2" "$cli" propose -) * 1024))" "$(stat -c %s "$2")"; }
+check "propose peak memory / text size, 100 MB text from a file" "$(peak_ratio file "$inputs/text100.txt")" "<=" 1.2 "x"
+check "propose peak memory / text size, 1 GB text from a file" "$(peak_ratio file "$inputs/text1000.txt")" "<=" 1.1 "x"
+check "propose peak memory / text size, 1 GB text through a pipe" "$(peak_ratio pipe "$inputs/text1000.txt")" "<=" 1.15 "x"
 
 echo
 echo "| figure | measured | target | |"

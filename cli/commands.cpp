@@ -8,12 +8,14 @@
 #include <memory>
 #include <new>
 
+#include "cli/shown_name.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_text.h"
 #include "core/data_file_header.h"
 #include "core/folder_catalogue.h"
 #include "core/long_text_scan.h"
 #include "core/site_proposal.h"
+#include "core/text.h"
 #include "core/system/stop_request.h"
 
 namespace zarbel::cli {
@@ -22,11 +24,12 @@ namespace {
 
 // Lines gathered in pieces of 64 KiB: a folder may list many thousands.
 void PrintList(const char* heading, const std::vector<std::string>& names, std::int32_t choice) {
+    const bool terminal = StandardOutputIsTerminal();
     std::string out = heading;
     out += '\n';
     for (std::size_t i = 0; i < names.size(); ++i) {
         out += static_cast<std::int32_t>(i) == choice ? "* " : "  ";
-        out += ToTerminal(names[i]);
+        out += ToTerminal(terminal ? EscapedName(names[i]) : names[i]);
         out += '\n';
         if (out.size() >= (1u << 16)) {
             WriteTerminal(stdout, out);
@@ -41,32 +44,64 @@ void PrintError(std::string_view cp932) {
     WriteTerminal(stderr, text);
 }
 
-// Read in large blocks, into room for the whole file when it is one (the
-// text may be hundreds of megabytes), and converted in one go; the bytes as
-// read are given back before the proposal needs room of its own.
+// A piece of standard input may end behind a byte below 0x80 other than a
+// digit: such a byte ends its character in UTF-8, in code page 932 and in
+// every other encoding a locale uses (a digit may stand inside a four-byte
+// character of GB18030). Looks from the end down to from; 0 when none.
+std::size_t CutBehindCharacterEnd(std::string_view bytes, std::size_t from) {
+    for (std::size_t at = bytes.size(); at > from; --at) {
+        const auto byte = static_cast<unsigned char>(bytes[at - 1]);
+        if (byte < 0x80 && (byte < '0' || byte > '9')) return at;
+    }
+    return 0;
+}
+
+// Read and converted a few MiB at a time, so that the text is held once: in
+// room for the whole file when it is one (the text may be a gigabyte), else
+// in blocks joined at the end, each given back once copied.
 // Without a code page 932 form, why goes to failure.
 std::optional<std::string> ReadStandardInput(std::string& failure) {
-    std::size_t size = std::size_t{1} << 20;
+    constexpr std::size_t kPiece = std::size_t{4} << 20;
+    constexpr std::size_t kBlock = std::size_t{64} << 20;
+    std::size_t room = kBlock;
     struct stat info {};
+    // Code page 932 takes no more bytes than the text as read.
     if (fstat(fileno(stdin), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        size = static_cast<std::size_t>(info.st_size) + 1;
-    std::unique_ptr<char[]> bytes(new char[size]);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == size) {
-            std::unique_ptr<char[]> larger(new char[size * 2]);
-            std::memcpy(larger.get(), bytes.get(), used);
-            bytes = std::move(larger);
-            size *= 2;
+        room = std::max(room, static_cast<std::size_t>(info.st_size));
+    std::vector<std::string> blocks(1);
+    blocks.back().reserve(room);
+    std::string pending;
+    for (bool atEnd = false; !atEnd;) {
+        const std::size_t held = pending.size();
+        pending.resize(held + kPiece);
+        const std::size_t got = std::fread(pending.data() + held, 1, kPiece, stdin);
+        pending.resize(held + got);
+        atEnd = got == 0;
+        const std::size_t cut = atEnd ? pending.size() : CutBehindCharacterEnd(pending, held);
+        if (cut == 0) continue;
+        const std::string_view piece(pending.data(), cut);
+        const auto converted = InputToCp932(piece);
+        if (!converted) {
+            failure = NoCp932FormReason(piece);
+            return std::nullopt;
         }
-        const std::size_t got = std::fread(bytes.get() + used, 1, size - used, stdin);
-        used += got;
-        if (got == 0) break;
+        if (blocks.back().size() + converted->size() > blocks.back().capacity()) {
+            blocks.emplace_back();
+            blocks.back().reserve(std::max(kBlock, converted->size()));
+        }
+        blocks.back() += *converted;
+        pending.erase(0, cut);
     }
-    const std::string_view read(bytes.get(), used);
-    auto converted = InputToCp932(read);
-    if (!converted) failure = NoCp932FormReason(read);
-    return converted;
+    if (blocks.size() == 1) return std::move(blocks.back());
+    std::size_t size = 0;
+    for (const std::string& block : blocks) size += block.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string& block : blocks) {
+        text += block;
+        std::string().swap(block);
+    }
+    return text;
 }
 
 // メモリが足りませんでした.
@@ -87,38 +122,59 @@ int WithinMemory(Run run) {
 
 void WriteOut(const std::string& text) { WriteTerminal(stdout, text); }
 
-// Converts and writes a long text piece by piece, each cut between two
-// characters, so that no second copy of the whole is made. The pieces are of
-// about one size, so each can take over the room the one before gave back.
-void WriteTerminalField(std::string_view cp932, char end) {
-    constexpr std::size_t kPiece = std::size_t{8} << 20;
-    const std::size_t pieces = std::max<std::size_t>(1, cp932.size() / kPiece);
-    const std::size_t size = cp932.size() / pieces + 1;
-    while (cp932.size() > size) {
-        std::size_t cut = size;
-        if (IsSecondByte(cp932, cut)) --cut;
-        WriteOut(ToTerminal(cp932.substr(0, cut)));
-        cp932.remove_prefix(cut);
+// Gathers a field and writes it converted a piece of about 1 MiB at a time,
+// each cut between two characters, so that no second copy of a long field
+// is made.
+class TerminalField {
+public:
+    void Add(std::string_view cp932) {
+        while (!cp932.empty()) {
+            const std::size_t taken = std::min(cp932.size(), kPiece - pending_.size());
+            pending_.append(cp932.substr(0, taken));
+            cp932.remove_prefix(taken);
+            if (pending_.size() == kPiece) WritePiece();
+        }
     }
-    WriteOut(ToTerminal(cp932) + end);
-}
+    void End(char end) {
+        WriteOut(ToTerminal(pending_) + end);
+        pending_.clear();
+    }
 
+private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+    void WritePiece() {
+        std::size_t cut = pending_.size();
+        if (IsLeadByte(static_cast<unsigned char>(pending_[cut - 1])) && !IsSecondByte(pending_, cut - 1)) --cut;
+        WriteOut(ToTerminal(std::string_view(pending_).substr(0, cut)));
+        pending_.erase(0, cut);
+    }
+
+    std::string pending_;
+};
+
+// The text is held once: the URL is written from where it stands in it, the
+// site name as it is derived.
 int ProposeAndPrint(const Command& command) {
-    std::string text = command.text;
+    std::string input;
+    const std::string* text = &command.text;
     if (command.textFromInput) {
         std::string failure;
-        auto input = ReadStandardInput(failure);
-        if (!input) {
+        auto read = ReadStandardInput(failure);
+        if (!read) {
             WriteTerminal(stderr, MessageToTerminal("zarbel-cli: the text: " + failure + "\n"));
             return ExitUsage;
         }
-        text = std::move(*input);
+        input = std::move(*read);
+        text = &input;
     }
-    const auto proposal = ProposeSiteFromOwnedText(std::move(text));
-    if (!proposal) return ExitNoProposal;
+    if (!GivesProposal(*text)) return ExitNoProposal;
     const char end = command.nulAfterFields ? '\0' : '\n';
-    WriteTerminalField(proposal->SiteName, end);
-    WriteTerminalField(proposal->Url, end);
+    TerminalField field;
+    DeriveSiteNameInPieces(*text, [&field](std::string_view piece) { field.Add(piece); });
+    field.End(end);
+    field.Add(TrimmedView(*text));
+    field.End(end);
     return ExitOk;
 }
 

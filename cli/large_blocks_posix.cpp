@@ -62,8 +62,13 @@ Mapping TakeCached(std::size_t length) noexcept {
     return found;
 }
 
+// Larger mappings go back at once: a text held in blocks and joined frees
+// each block as the joined text grows, and keeping them would hold the text
+// twice.
+constexpr std::size_t kLargestKept = std::size_t{32} << 20;
+
 void Keep(Mapping mapping) noexcept {
-    {
+    if (mapping.length <= kLargestKept) {
         std::lock_guard<std::mutex> hold(g_cacheLock);
         for (Mapping& kept : g_cache) {
             if (kept.base == nullptr) {

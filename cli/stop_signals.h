@@ -5,8 +5,9 @@
 
 namespace zarbel::cli {
 
-// From now on SIGINT, SIGTERM and SIGHUP (Ctrl+C and the console's close on
-// Windows) ask the core to stop instead of ending the process.
+// From now on every signal that would end the process (Ctrl+C and the
+// console's close on Windows) asks the core to stop instead; a write past
+// the file size limit or into a closed pipe fails instead of ending it.
 void CatchStopSignals();
 
 // Ends the process by the signal that asked to stop, if one did.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "core/long_text_scan.h"
 #include "core/text.h"
@@ -17,6 +18,8 @@ bool HoldsMarker(std::string_view text) {
 }
 
 }  // namespace
+
+bool GivesProposal(std::string_view text) { return HoldsMarker(text); }
 
 std::optional<SiteProposal> ProposeSite(const std::optional<std::string_view>& text) {
     if (!text) return std::nullopt;
@@ -40,10 +43,8 @@ std::optional<SiteProposal> ProposeSiteFromOwnedText(std::string&& text) {
     return proposal;
 }
 
-std::string DeriveSiteName(std::string_view text) {
+void DeriveSiteNameInPieces(std::string_view text, const std::function<void(std::string_view)>& take) {
     const std::string_view trimmed = TrimmedView(text);
-    std::string name;
-    name.reserve(trimmed.size());
     // Block by block through a small buffer, so that each byte of a long text
     // is read once and written once.
     static const ReplaceForbiddenBlocksFn replaceBlocks = FastestReplaceForbiddenBlocks();
@@ -54,21 +55,29 @@ std::string DeriveSiteName(std::string_view text) {
         const std::size_t taken =
             replaceBlocks(trimmed.data() + at, piece, std::min(sizeof piece, trimmed.size() - at), carried);
         if (taken == 0) break;
-        name.append(piece, taken);
+        take(std::string_view(piece, taken));
         at += taken;
     }
     // The last bytes one at a time, beginning behind a pending second byte.
-    if (carried != 0 && at < trimmed.size()) name.push_back(trimmed[at++]);
+    std::string tail;
+    if (carried != 0 && at < trimmed.size()) tail.push_back(trimmed[at++]);
     for (; at < trimmed.size(); ++at) {
         const auto byte = static_cast<unsigned char>(trimmed[at]);
         if (IsLeadByte(byte) && at + 1 < trimmed.size()) {
             // a second byte is part of its character, never a "\"
-            name.push_back(trimmed[at++]);
-            name.push_back(trimmed[at]);
+            tail.push_back(trimmed[at++]);
+            tail.push_back(trimmed[at]);
         } else {
-            name.push_back(IsForbiddenSiteNameByte(byte) ? '-' : trimmed[at]);
+            tail.push_back(IsForbiddenSiteNameByte(byte) ? '-' : trimmed[at]);
         }
     }
+    if (!tail.empty()) take(tail);
+}
+
+std::string DeriveSiteName(std::string_view text) {
+    std::string name;
+    name.reserve(TrimmedView(text).size());
+    DeriveSiteNameInPieces(text, [&name](std::string_view piece) { name.append(piece); });
     return name;
 }
 

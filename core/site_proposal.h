@@ -1,6 +1,7 @@
 #pragma once
 // The site proposed from clipboard text.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +24,12 @@ std::optional<SiteProposal> ProposeSiteFromOwnedText(std::string&& text);
 // Each forbidden character standing as a character of its own becomes "-";
 // the result is trimmed.
 std::string DeriveSiteName(std::string_view text);
+
+// For a text too long to be held twice: whether it gives a proposal, whose
+// URL is TrimmedView(text) where it stands and whose site name
+// DeriveSiteNameInPieces hands over a few KiB at a time, in order (a piece
+// may end between the two bytes of a character).
+bool GivesProposal(std::string_view text);
+void DeriveSiteNameInPieces(std::string_view text, const std::function<void(std::string_view)>& take);
 
 }  // namespace zarbel

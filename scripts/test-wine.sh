@@ -115,9 +115,10 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
   fi
   echo "companion launch in café: passed"
   passed=$((passed + 1))
-  # The keyboard as typed, the title bar's close, and where the focus goes
-  # after a box, a return to the window and a click on the icon.
-  for mode in keys close focus; do
+  # The keyboard as typed, the title bar's close, where the focus goes
+  # after a box, a return to the window and a click on the icon, and the
+  # session's end.
+  for mode in keys close focus endsession; do
     driver "$e2e/session" "$mode"
     passed=$((passed + 1))
   done

@@ -6,6 +6,7 @@
 #include "core/data_file_header.h"
 #include "core/entry_writer.h"
 #include "core/folder_catalogue.h"
+#include "core/system/stop_request.h"
 #include "core/unicode_text.h"
 #include "shell/exit_program.h"
 #include "shell/main_form_layout.h"
@@ -60,7 +61,10 @@ void TfrmCreatefromClipBoard::FormShow(TObject*) {
 }
 
 void TfrmCreatefromClipBoard::Button1Click(TObject*) {
-    switch (ResetOwnDataFile(WorkFolder)) {
+    const ResetResult result = ResetOwnDataFile(WorkFolder);
+    // Cut short by a request to end: the program ends next, without a word.
+    if (result != ResetResult::Reset && system::StopRequested()) return;
+    switch (result) {
         case ResetResult::Reset:
             Application->MessageBox(std::string(ResetDoneMessage).c_str(), InformationTitle, MB_OK);
             break;
@@ -93,7 +97,8 @@ void TfrmCreatefromClipBoard::Button2Click(TObject*) {
     const EntryResult result = AddSiteEntry(WorkFolder, request);
     if (result == EntryResult::Added)
         HideToIcon();
-    else
+    // Cut short by a request to end: the program ends next, without a word.
+    else if (!system::StopRequested())
         Application->MessageBox(std::string(EntryResultMessage(result)).c_str(), nullptr, MB_OK);
 }
 

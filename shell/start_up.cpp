@@ -2,6 +2,8 @@
 
 #include "shell/application_title.h"
 #include "shell/command_line_split.h"
+#include "shell/end_signals.h"
+#include "shell/exit_program.h"
 #include "shell/main_form.h"
 #include "vcl/application.h"
 #include "vcl/port.h"
@@ -16,6 +18,8 @@ constexpr unsigned NotifyAreaWaitMilliseconds = 5000;
 
 void StartUp(const std::string& firstArgument, void (*enterFolder)()) {
     Application->Initialize();
+    Application->OnEndRequest = ExitAsAsked;
+    CatchEndSignals();
     Application->SetTitle(ApplicationTitle);
     if (enterFolder) enterFolder();
     Application->CreateForm(&frmCreatefromClipBoard);

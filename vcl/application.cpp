@@ -1,6 +1,7 @@
 #include "vcl/application.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,8 @@ namespace vcl {
 TApplication* Application = nullptr;
 
 namespace {
+volatile std::sig_atomic_t g_endSignal = 0;
+
 std::function<int(const testing::MessageBoxCall&)>& MessageBoxHook() {
     static std::function<int(const testing::MessageBoxCall&)> hook;
     return hook;
@@ -81,6 +84,8 @@ void TApplication::Run() {
     if (showMainForm_ && mainForm_) mainForm_->Show();
     if (terminated_) return;
     native::RunLoop();
+    // A signal the loop ended before it could see still decides the end.
+    if (g_endSignal != 0) EndRequested(g_endSignal);
 }
 
 void TApplication::Terminate() {
@@ -130,6 +135,30 @@ void TApplication::Shutdown() {
     mainForm_ = nullptr;
 }
 
+void TApplication::SignalArrived(int signal) noexcept {
+    g_endSignal = signal;
+    native::WakeLoopFromSignal();
+}
+
+void TApplication::EndRequested(int signal) {
+    // Once: the handler's own way out (Halt) must not ask again.
+    if (endRequested_ || !OnEndRequest) return;
+    endRequested_ = true;
+    Guarded(this, [this, signal] { OnEndRequest(signal); });
+}
+
+namespace events {
+
+void LoopWokenBySignal() {
+    if (Application && g_endSignal != 0) Application->EndRequested(g_endSignal);
+}
+
+void SessionEnding() {
+    if (Application) Application->EndRequested(0);
+}
+
+}  // namespace events
+
 ApplicationScope::ApplicationScope() {
     Application = new TApplication;
 }
@@ -142,6 +171,7 @@ ApplicationScope::~ApplicationScope() {
 }
 
 void Halt(int exitCode) {
+    if (Application && g_endSignal != 0) Application->EndRequested(g_endSignal);
     if (Application) Application->Shutdown();
     std::fflush(nullptr);
     std::exit(exitCode);

@@ -4,6 +4,7 @@
 // exception display.
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "vcl/component.h"
@@ -70,6 +71,15 @@ public:
     // running its destroy event. Called once at the end of the program.
     void Shutdown();
 
+    // Asked from outside to end: by a signal (its number), or by the end of
+    // the desktop session (0). Runs from the loop, once the handler at work
+    // has returned; the program decides how to end.
+    std::function<void(int Signal)> OnEndRequest;
+    // Safe inside a signal handler: remembers the signal and wakes the loop,
+    // which then runs OnEndRequest.
+    static void SignalArrived(int signal) noexcept;
+    void EndRequested(int signal);
+
 private:
     friend class TForm;
     void FormCreated(TForm* form);
@@ -79,6 +89,7 @@ private:
     bool showMainForm_ = true;
     bool terminated_ = false;
     bool shutDown_ = false;
+    bool endRequested_ = false;
     TForm* mainForm_ = nullptr;
     HWND handle_ = 0;
     HICON icon_ = 0;

@@ -34,6 +34,8 @@ HICON LoadMainIcon();         // "MAINICON", else the system's stock picture
 void RunLoop();               // returns after QuitLoop
 void QuitLoop();
 void ProcessMessages();
+// Safe inside a signal handler: makes the loop call events::LoopWokenBySignal.
+void WakeLoopFromSignal() noexcept;
 void ClosePopups();
 void Release();  // after the last form went: icons, the window system
 // Shows a modal box and returns the answer (IDOK, ...); a null caption
@@ -146,6 +148,10 @@ bool EnterPressed(TForm* form);
 void FormActivated(TForm* form);
 // A control took the keyboard focus: it is its form's active control now.
 void FocusGained(TWinControl* control);
+// After WakeLoopFromSignal, from the loop.
+void LoopWokenBySignal();
+// The desktop session ends for good (its end was not refused).
+void SessionEnding();
 }  // namespace events
 
 }  // namespace vcl

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +98,29 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
     std::fclose(out);
     std::fclose(err);
     return outcome;
+}
+
+// Runs zarbel-cli on a terminal of its own (a pseudo-terminal) and gives
+// what the terminal received, with the terminal's own line ends.
+std::string RunCliOnTerminal(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(CliPath())};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execv(CliPath(), argv.data());
+        _exit(127);
+    }
+    std::string text;
+    if (pid < 0) return text;
+    char buffer[4096];
+    // Read until the child's end closes the terminal (EIO).
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    close(terminal);
+    waitpid(pid, nullptr, 0);
+    return text;
 }
 
 const std::string kTemplate = "<site>\nname\nurl\n4\n5\n6\n7\n</site>\n";
@@ -222,6 +247,32 @@ TEST_F(ZarbelCliTest, NamesReachOnlyTheEntriesTheyName) {
     for (const char* name : {"한국.dat", "😀.dat"}) EXPECT_EQ(Read(name), "old") << name;
 }
 
+// A name holding an escape sequence must not act on the terminal that lists
+// it: there control characters and backslashes show escaped, so that each
+// name reads back as one; to a pipe or file every name goes as it is.
+TEST_F(ZarbelCliTest, ListEscapesControlCharactersOnATerminalOnly) {
+    if (OnWindows()) GTEST_SKIP() << "no terminal of this system's under Wine";
+    struct Name {
+        std::string raw;
+        std::string onTerminal;
+    };
+    const std::vector<Name> names = {
+        {"\x1B]0;owned\x07\x1B[2J.dat", "\\033]0;owned\\007\\033[2J.dat"},
+        {"tab\there\x01\x7F.dat", "tab\\011here\\001\\177.dat"},
+        {"back\\slash.dat", "back\\\\slash.dat"},
+        // ソ: its second byte in code page 932 is a backslash's.
+        {"\xE3\x82\xBD.dat", "\xE3\x82\xBD.dat"},
+    };
+    for (const Name& name : names) Write(name.raw, "");
+    const std::string piped = RunCli({"list"}).out;
+    const std::string shown = RunCliOnTerminal({"list"});
+    EXPECT_EQ(shown.find('\x1B'), std::string::npos) << shown;
+    for (const Name& name : names) {
+        EXPECT_NE(piped.find(" " + name.raw + "\n"), std::string::npos) << name.onTerminal << "\n" << piped;
+        EXPECT_NE(shown.find(" " + name.onTerminal + "\r\n"), std::string::npos) << name.onTerminal << "\n" << shown;
+    }
+}
+
 TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
     const struct {
         std::vector<std::string> args;
@@ -254,6 +305,22 @@ TEST_F(ZarbelCliTest, ProposePrintsTheSiteNameThenTheUrl) {
     }
 }
 
+// Standard input is read and converted a few MiB at a time, and the fields
+// are written a piece at a time: characters cut by a piece's end, a second
+// byte 0x5C, and megabytes with no single-byte character to cut behind all
+// come out whole.
+TEST_F(ZarbelCliTest, ProposeOfALongTextGivesItWhole) {
+    std::string text;
+    while (text.size() < (6u << 20)) text += "\xE6\x97\xA5\xE3\x82\xBD";  // 日ソ
+    while (text.size() < (13u << 20)) text += "0123456789 \xE8\xA1\xA8 ";  // 表
+    const std::string expected = CliText(text + "http---a-\n" + text + "http://a/\n");
+    const Outcome outcome = RunCli({"propose", "-"}, CliText(text + "http://a/"));
+    EXPECT_EQ(outcome.status, 0);
+    const auto differ = std::mismatch(outcome.out.begin(), outcome.out.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(outcome.out == expected) << "first difference at byte " << (differ.first - outcome.out.begin())
+                                         << " of " << expected.size();
+}
+
 TEST_F(ZarbelCliTest, TextWithoutACodePage932FormIsRefusedNamingItsFirstSuchCharacter) {
     const std::string words = "Shift-JIS\xE3\x81\xA7\xE8\xA1\xA8\xE3\x81\x9B\xE3\x81\xAA\xE3\x81\x84\xE6\x96\x87\xE5\xAD\x97";
     const struct {
@@ -282,11 +349,12 @@ TEST_F(ZarbelCliTest, ProposeOutOfMemorySaysSo) {
     GTEST_SKIP() << "the address sanitizer's own room exceeds the limit";
 #endif
     if (OnWindows()) GTEST_SKIP() << "a limit on the address space stops Wine itself";
-    std::string text(48u << 20, 'a');
+    // The text is held once: a limit below its own size is needed.
+    std::string text(64u << 20, 'a');
     text += " http://a/\n";
-    const Outcome outcome = RunCli({"propose", "-"}, text, {RLIMIT_AS, rlim_t{96} << 20});
+    const Outcome outcome = RunCli({"propose", "-"}, text, {RLIMIT_AS, rlim_t{64} << 20});
     EXPECT_EQ(outcome.status, 13);
-    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out.size() << " bytes printed";
     EXPECT_EQ(outcome.err, "メモリが足りませんでした.\n");
 }
 

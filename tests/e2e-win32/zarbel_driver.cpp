@@ -7,6 +7,7 @@
 //   zarbel_driver <zarbel.exe> <folder> keys         the keyboard: Tab, Enter, Escape, access keys, Alt+X
 //   zarbel_driver <zarbel.exe> <folder> close        the title bar's close through Alt+F4
 //   zarbel_driver <zarbel.exe> <folder> focus        the focus after a box, a return, a tray click; a box's hold
+//   zarbel_driver <zarbel.exe> <folder> endsession   the desktop session's end
 //   zarbel_driver <zarbel.exe> <folder> dpi          the layout at 144 dots per inch
 //   zarbel_driver <zarbel.exe> <folder> first-run [ARGUMENTS]
 //                                                    as a shortcut starts it: the clipboard's
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -679,6 +681,38 @@ void Close(const std::string& exe, const std::string& folder) {
     CheckWayOut(program, "the title bar's close (Alt+F4)");
 }
 
+BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM lParam) {
+    auto* found = reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(lParam);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process == found->first) found->second.push_back(hwnd);
+    return TRUE;
+}
+
+// The session's end as the system announces it to each top-level window of
+// the program: asked first, every window answers yes and the program runs
+// on; then told, it ends in order.
+void EndSession(const std::string& exe, const std::string& folder) {
+    Program program = Start(exe, folder);
+    if (!program.main) return;
+    std::pair<DWORD, std::vector<HWND>> windows{program.info.dwProcessId, {}};
+    EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+    bool allAgree = !windows.second.empty();
+    for (HWND window : windows.second) {
+        DWORD_PTR answer = 0;
+        allAgree = allAgree && SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                                                   5000, &answer) &&
+                   answer != 0;
+    }
+    Check(allAgree, "asked whether the session may end, every window of the program says yes");
+    Check(WaitForSingleObject(program.info.hProcess, 300) == WAIT_TIMEOUT, "asked only, the program runs on");
+    for (HWND window : windows.second) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
+    CheckWayOut(program, "the session's end");
+}
+
 // At 144 dots per inch every place and size of the 96-dpi design is half as
 // large again (a pixel either way for rounding).
 void Dpi(const std::string& exe, const std::string& folder) {
@@ -765,7 +799,7 @@ int main() {
         return failures ? 1 : 0;
     }
     if (argv.size() != 4) {
-        std::fprintf(stderr, "usage: zarbel_driver <zarbel.exe> <folder> session|companion|keys|close|focus|dpi\n"
+        std::fprintf(stderr, "usage: zarbel_driver <zarbel.exe> <folder> session|companion|keys|close|focus|endsession|dpi\n"
                              "       zarbel_driver <zarbel.exe> <folder> first-run ARGUMENTS\n");
         return 2;
     }
@@ -781,6 +815,8 @@ int main() {
         Focus(argv[1], argv[2]);
         StartedShown(argv[1], argv[2]);
     }
+    else if (mode == "endsession")
+        EndSession(argv[1], argv[2]);
     else if (mode == "dpi")
         Dpi(argv[1], argv[2]);
     else

@@ -31,6 +31,11 @@ Scenario "large-clipboard": a clipboard of a few megabytes of Japanese and
 ASCII lines reaches the URL field whole, the breaks as blanks, and the
 window still answers Alt+X.
 
+Scenario "signal": SIGTERM and SIGHUP (a session logging out, a shutdown)
+in the middle of a large add, held there by the program's test pause: the
+add takes back what it wrote, leaving every file as it was, and the program
+ends by the signal with its tray icon gone.
+
 Scenario "late-tray": started before the tray host, the program waits for
 one and docks without showing its window; with none for longer, it shows
 the window, and its icon still docks when a host comes.
@@ -587,6 +592,43 @@ def scenario_shown(desktop, program):
     check((folder / "zarbel.dat").read_bytes() == HEADER, "zarbel.dat is unchanged")
 
 
+def snapshot(folder: Path):
+    return {p.name: p.read_bytes() for p in sorted(folder.iterdir())}
+
+
+def scenario_signal(desktop, program):
+    print("# scenario: a signal in the middle of a large add", flush=True)
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        name = f"signal-{number.name}"
+        folder = working_folder(desktop.scratch, name)
+        body = [b"#SITE", b"(name)", b"(url)"] + [b"b" * 62] * (3 << 14) + [b"#END", b""]
+        (folder / "default.tpl").write_bytes(b"\n".join(body))
+        before = snapshot(folder)
+        held = desktop.scratch / f"{name}.held"
+        desktop.set_clipboard(CLIPBOARD)
+        saved = desktop.env
+        desktop.env = {**saved, "ZARBEL_TEST_PAUSE": f"entry-part-written:{held}"}
+        try:
+            process = start_program(desktop, program, folder, ["/m"], name)
+        finally:
+            desktop.env = saved
+        window = desktop.wait_for("the main window", desktop.main_window)
+        icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+        desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+        desktop.key("Return")
+        desktop.wait_for("the add to be held midway", held.exists)
+        check(len((folder / "zarbel.dat").read_bytes()) > len(HEADER), "part of the entry is written")
+        process.send_signal(number)
+        try:
+            status = process.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+        check(status == -number, f"{number.name} ends the program by that signal (got {status})")
+        desktop.wait_for("the tray icon to go", lambda: desktop.info(icon).get("map") != "IsViewable")
+        check(not desktop.info(icon), "the tray icon is gone from the tray")
+        check(snapshot(folder) == before, "every file of the folder is as it was, byte for byte")
+
+
 def start_docked(desktop, program, name, folder=None):
     """The program started hidden in a working folder: its process and docked icon."""
     process = start_program(desktop, program, folder or working_folder(desktop.scratch, name), [], name)
@@ -779,7 +821,7 @@ def main():
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
     parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion", "clipboard-text",
-                                               "minimise", "late-tray", "large-clipboard"], action="append")
+                                               "minimise", "late-tray", "large-clipboard", "signal"], action="append")
     parser.add_argument("--desktop", choices=["bare", "openbox"], action="append")
     options = parser.parse_args()
     program = options.program.resolve()
@@ -796,7 +838,7 @@ def main():
     scenarios = {"tray": scenario_tray, "shown": scenario_shown, "odd-name": scenario_odd_name,
                  "companion": scenario_companion, "clipboard-text": scenario_clipboard_text,
                  "minimise": scenario_minimise, "late-tray": scenario_late_tray,
-                 "large-clipboard": scenario_large_clipboard}
+                 "large-clipboard": scenario_large_clipboard, "signal": scenario_signal}
     # Minimising is the window manager's: on a bare server nothing minimises.
     wm_only = {"minimise"}
     chosen = options.scenario or list(scenarios)

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -243,28 +244,58 @@ TEST(ConcurrentAdd, AWriterThatWaitsTooLongGivesUpAndChangesNothing) {
     EXPECT_EQ(TakeSnapshot(folder.Path()), expected);
 }
 
-// SIGINT, SIGTERM or SIGHUP in the middle of a large add: the add takes back
-// the part of its entry already written, and the signal then ends it as it
-// would any program. The next add starts on a line of its own.
+// A signal in the middle of a large add. One that would end the process
+// ends it all the same, after the add has taken back the part of its entry
+// already written; SIGXFSZ and SIGPIPE, and any signal the caller ignores,
+// change nothing, and a write past the file size limit fails and is taken
+// back as on a full disk. The next add starts on a line of its own.
 TEST(ConcurrentAdd, ASignalMidwayTakesTheEntryBack) {
     const std::string large = EntryTemplate(3 << 20);
     const std::string small = EntryTemplate(0);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
+    // SIGQUIT and SIGXCPU would leave a core file in the folder.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    struct Case {
+        int signal;          // sent while the add is held midway; 0: none
+        std::string prefix;  // the caller's limits and dispositions
+        int endedBy;         // the signal that ends the add, or 0
+        int status;          // else its exit status
+    };
+    std::vector<Case> cases;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+                             SIGXCPU, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX})
+        cases.push_back({signal, "", signal, 0});
+    cases.push_back({SIGXFSZ, "", 0, 0});
+    cases.push_back({SIGPIPE, "", 0, 0});
+    cases.push_back({SIGUSR1, "trap '' USR1;", 0, 0});
+    cases.push_back({0, "ulimit -f 1024;", 0, 9});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.signal ? strsignal(c.signal) : "no signal") + " " + c.prefix);
         ScratchFolder folder;
         folder.Write("large.tpl", large);
         folder.Write("small.tpl", small);
         folder.Write("zarbel.dat", kHeader);
-        const FolderSnapshot before = TakeSnapshot(folder.Path());
+        FolderSnapshot expected = TakeSnapshot(folder.Path());
+        const bool taken_back = c.endedBy != 0 || c.status != 0;
+        if (!taken_back) expected["zarbel.dat"].content = kHeader + Entry(large, "A-0001", "http://A-0001/");
 
-        HeldWriter add({AddTo(folder, "A-0001", "large.tpl")}, "entry-part-written", folder.Path().string() + ".held");
-        ASSERT_TRUE(add.WaitUntilHeld());
-        ASSERT_GT(folder.Read("zarbel.dat").size(), kHeader.size()) << "no part of the entry was written yet";
-        kill(add.Pid(), signal);
+        HeldWriter add({AddTo(folder, "A-0001", "large.tpl"), false, c.prefix}, "entry-part-written",
+                       folder.Path().string() + ".held");
+        if (c.signal != 0) {
+            ASSERT_TRUE(add.WaitUntilHeld());
+            ASSERT_GT(folder.Read("zarbel.dat").size(), kHeader.size()) << "no part of the entry was written yet";
+            kill(add.Pid(), c.signal);
+            // An ignored signal leaves the add held: let it go on.
+            if (c.endedBy == 0) add.LetGo();
+        }
         const int status = add.Finish();
-        EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
-        EXPECT_EQ(TakeSnapshot(folder.Path()), before);
+        if (c.endedBy != 0)
+            EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == c.endedBy) << "wait status " << status;
+        else
+            EXPECT_EQ(ExitStatus(status), c.status);
+        EXPECT_EQ(TakeSnapshot(folder.Path()), expected);
 
+        if (!taken_back) continue;
         ASSERT_EQ(RunCli({AddTo(folder, "S-0001", "small.tpl")}), 0);
         EXPECT_EQ(folder.Read("zarbel.dat"), kHeader + Entry(small, "S-0001", "http://S-0001/"));
     }

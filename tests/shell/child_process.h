@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@ namespace zarbel::shell::test {
 struct ChildResult {
     bool exited = false;  // ended by exit, not by a signal
     int status = -1;
+    int signal = 0;  // the signal that ended it
     std::string output;
 };
 
-inline ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {}) {
+// whileRunning, when given, gets the child's pid as soon as it runs.
+inline ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
+                            const std::function<void(pid_t)>& whileRunning = {}) {
     ChildResult result;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return result;
@@ -42,6 +46,7 @@ inline ChildResult RunChild(const std::vector<std::string>& argv, const std::vec
         close(pipeFds[0]);
         return result;
     }
+    if (whileRunning) whileRunning(pid);
     char buffer[4096];
     ssize_t count;
     while ((count = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, count);
@@ -50,6 +55,7 @@ inline ChildResult RunChild(const std::vector<std::string>& argv, const std::vec
     waitpid(pid, &status, 0);
     result.exited = WIFEXITED(status);
     result.status = result.exited ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 

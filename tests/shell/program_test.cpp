@@ -2,6 +2,8 @@
 // shows at start, and every way of ending with exit status 0 and the icon
 // removed.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/reliability/folder_snapshot.h"
 #include "tests/shell/child_process.h"
 
 namespace zarbel::shell::test {
@@ -30,11 +33,14 @@ protected:
         fs::current_path(previous_);
         fs::remove_all(folder_);
     }
-    ChildResult Run(const std::string& action, const std::vector<std::string>& arguments, bool tray = true) {
+    ChildResult Run(const std::string& action, const std::vector<std::string>& arguments, bool tray = true,
+                    std::vector<std::string> environment = {}, const std::function<void(pid_t)>& whileRunning = {}) {
         std::vector<std::string> argv{ZARBEL_SCRIPTED, action};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return RunChild(argv, {"QT_QPA_PLATFORM=offscreen", std::string("ZARBEL_TEST_TRAY=") + (tray ? "1" : "0"),
-                               "PATH=" + (folder_ / "empty-path").string()});
+        environment.insert(environment.end(),
+                           {"QT_QPA_PLATFORM=offscreen", std::string("ZARBEL_TEST_TRAY=") + (tray ? "1" : "0"),
+                            "PATH=" + (folder_ / "empty-path").string()});
+        return RunChild(argv, environment, whileRunning);
     }
     static bool Has(const ChildResult& result, const std::string& line) {
         return result.output.find(line + "\n") != std::string::npos;
@@ -110,6 +116,60 @@ TEST_F(ProgramTest, EveryWayOfEndingGivesStatusZeroAndRemovesTheIcon) {
         EXPECT_EQ(Has(result, "returned"), c.returnsFromTheLoop) << c.action;
         EXPECT_EQ(result.output.find("MessageBox"), std::string::npos) << c.action << "\n" << result.output;
     }
+}
+
+bool WaitFor(const fs::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(file)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A signal from outside (a session that logs out, a shutdown, a kill) while
+// the window waits in the tray or in the middle of a large add: the add
+// takes back what it wrote, and the program ends in order, its icon removed
+// and without a word, by that signal.
+TEST_F(ProgramTest, ASignalEndsTheProgramInOrderAndTakesAnAddBack) {
+    // SIGQUIT would leave a core file in the folder.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const std::string header = "QuelmarDat20\r\n0\r\n";
+    std::string large = "<entry>\nname\nurl\n";
+    large.reserve(8 << 20);
+    while (large.size() < (8 << 20)) large += std::string(62, 'b') + "\n";
+    large += "</entry>\n";
+    std::ofstream(folder_ / "large.tpl", std::ios::binary) << large;
+    std::ofstream(folder_ / "zarbel.dat", std::ios::binary) << header;
+    const auto before = reliability::TakeSnapshot(folder_);
+    const fs::path flag = folder_.string() + ".held";
+
+    struct Case {
+        const char* action;
+        int signal;
+    };
+    const Case cases[] = {{"add", SIGTERM}, {"add", SIGHUP}, {"add", SIGINT}, {"add", SIGQUIT}, {"idle", SIGTERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + strsignal(c.signal));
+        fs::remove(flag);
+        const bool add = std::string(c.action) == "add";
+        const ChildResult result =
+            Run(c.action, {}, true,
+                {(add ? "ZARBEL_TEST_PAUSE=entry-part-written:" : "ZARBEL_TEST_IDLE_FLAG=") + flag.string()},
+                [&](pid_t pid) {
+                    EXPECT_TRUE(WaitFor(flag)) << "never got there";
+                    if (add) {
+                        EXPECT_GT(fs::file_size(folder_ / "zarbel.dat"), header.size()) << "nothing written yet";
+                    }
+                    kill(pid, c.signal);
+                });
+        EXPECT_EQ(result.signal, c.signal) << result.output;
+        EXPECT_TRUE(Has(result, "NIM_DELETE zaRbel!")) << result.output;
+        EXPECT_EQ(result.output.find("MessageBox"), std::string::npos) << result.output;
+        EXPECT_EQ(reliability::TakeSnapshot(folder_), before);
+    }
+    fs::remove(flag);
 }
 
 TEST_F(ProgramTest, CompanionStartsInTheWorkingFolderOnZarbelDat) {

@@ -5,7 +5,9 @@
 //   zarbel_scripted ACTION [program arguments...]
 //
 // ACTION: close (the title bar's close), Button3, mnuExit1, mnuQuelmar,
-// minimise-then-close. ZARBEL_TEST_TRAY=0 or 1 forces whether a
+// minimise-then-close, add (site "A-0001" with the chosen data file and
+// template, then the title bar's close), idle (nothing: makes the file that
+// ZARBEL_TEST_IDLE_FLAG names and waits in the loop). ZARBEL_TEST_TRAY=0 or 1 forces whether a
 // notification area exists.
 
 #include <cstdio>
@@ -39,6 +41,14 @@ void Act(const std::string& action) {
         form->mnuExit1->Click();
     } else if (action == "mnuQuelmar") {
         form->mnuQuelmar->Click();
+    } else if (action == "add") {
+        form->Edit1->SetUtf8Text("A-0001");
+        form->Edit2->SetUtf8Text("http://A-0001/");
+        form->Button2->Click();
+        vcl::testing::ActOnWindow(form, vcl::testing::WindowAction::Close);
+    } else if (action == "idle") {
+        if (const char* flag = std::getenv("ZARBEL_TEST_IDLE_FLAG"))
+            if (std::FILE* made = std::fopen(flag, "wb")) std::fclose(made);
     } else if (action == "minimise-then-close") {
         form->Perform(WM_ICONNOTIFY, 1, WM_LBUTTONDOWN);
         form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);

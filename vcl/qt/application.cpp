@@ -3,12 +3,17 @@
 #include <QIcon>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QSocketNotifier>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyle>
 #include <QTranslator>
 #include <QWidget>
+#include <fcntl.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,7 +99,29 @@ void KeepLargeBlocksMapped() {
 #endif
 }
 
+// A signal handler may do next to nothing: it writes a byte into this pipe,
+// and the loop, watching the other end, does the rest.
+int wakePipe[2] = {-1, -1};
+
+void WatchWakePipe() {
+    if (wakePipe[0] >= 0 || pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char bytes[64];
+        while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+        }
+        events::LoopWokenBySignal();
+    });
+}
+
 }  // namespace
+
+void WakeLoopFromSignal() noexcept {
+    if (wakePipe[1] < 0) return;
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t written = write(wakePipe[1], "", 1);
+    errno = saved;
+}
 
 void Initialize() {
     static ProgramArguments arguments;
@@ -103,6 +130,7 @@ void Initialize() {
         EndUnlessDisplayReachable();
         new QApplication(arguments.count, arguments.pointers.data());
         LoadQtTranslations();
+        WatchWakePipe();
     }
     // The program ends through its own shutdown, never because its last
     // window was hidden or closed.
@@ -156,6 +184,10 @@ void Release() {
     qt::ReleaseNotifyIcons();
     qt::ReleaseIcons();
     delete QApplication::instance();
+    for (int& end : wakePipe) {
+        if (end >= 0) close(end);
+        end = -1;
+    }
 }
 
 void QueueCall(ControlImpl& context, std::function<void()> call) {

@@ -100,6 +100,12 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         PostMessageW(Application->MainForm()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
+    if (hwnd == applicationWindow && msg == WM_ENDSESSION) {
+        // Asked first (WM_QUERYENDSESSION, answered yes by the default
+        // handler) once any add under way was done: the session now ends.
+        if (wParam) events::SessionEnding();
+        return 0;
+    }
     if (hwnd == applicationWindow && msg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && Application &&
         Application->MainForm() && Application->MainForm()->Showing()) {
         // The entry's window passes the input on to the main window.
@@ -152,6 +158,10 @@ void RunLoop() {
 void QuitLoop() {
     PostQuitMessage(0);
 }
+
+// No signal reaches a window program on Windows: the session's end comes as
+// WM_ENDSESSION.
+void WakeLoopFromSignal() noexcept {}
 
 void ProcessMessages() {
     MSG message;

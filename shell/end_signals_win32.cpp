@@ -1,0 +1,7 @@
+#include "shell/end_signals.h"
+
+namespace zarbel::shell {
+
+void CatchEndSignals() {}
+
+}  // namespace zarbel::shell

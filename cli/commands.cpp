@@ -109,7 +109,7 @@ int ProposeAndPrint(const Command& command) {
         std::string failure;
         auto input = ReadStandardInput(failure);
         if (!input) {
-            WriteTerminal(stderr, MessageToTerminal("zarbel-cli: the text: " + failure + "\n"));
+            WriteMessage(stderr, "zarbel-cli: the text: " + failure + "\n");
             return ExitUsage;
         }
         text = std::move(*input);

@@ -17,6 +17,13 @@ std::function<int(const testing::MessageBoxCall&)>& MessageBoxHook() {
     static std::function<int(const testing::MessageBoxCall&)> hook;
     return hook;
 }
+
+// Every box, to the test's hook or to the window system.
+int ShowBox(const testing::MessageBoxCall& call) {
+    if (MessageBoxHook()) return MessageBoxHook()(call);
+    if (call.Utf8) return native::ShowMessageBoxUtf8(call.Owner, call.Text, call.Caption, call.Flags);
+    return native::ShowMessageBox(call.Owner, call.Text, call.Caption, call.Flags);
+}
 }  // namespace
 
 namespace testing {
@@ -80,8 +87,17 @@ int TApplication::MessageBox(const char* text, const char* caption, UINT flags) 
     call.Text = text ? text : "";
     call.Caption = caption ? caption : DefaultMessageBoxCaption;
     call.Flags = flags;
-    if (MessageBoxHook()) return MessageBoxHook()(call);
-    return native::ShowMessageBox(call.Owner, call.Text, call.Caption, call.Flags);
+    return ShowBox(call);
+}
+
+int TApplication::MessageBoxUtf8(const std::string& text, const char* caption, UINT flags) {
+    testing::MessageBoxCall call;
+    call.Owner = handle_;
+    call.Text = text;
+    call.Utf8 = true;
+    call.Caption = caption ? caption : DefaultMessageBoxCaption;
+    call.Flags = flags;
+    return ShowBox(call);
 }
 
 void TApplication::ShowException(const std::exception& error) {

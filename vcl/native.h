@@ -38,6 +38,8 @@ void ClosePopups();
 void Release();  // after the last form went: icons, the window system
 // Shows a modal box and returns the answer (IDOK, ...).
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
+// The same with the text in UTF-8.
+int ShowMessageBoxUtf8(HWND owner, const std::string& utf8Text, const std::string& caption, UINT flags);
 // Runs call from the loop once the current message is done; dropped when
 // the control has gone by then.
 void QueueCall(ControlImpl& context, std::function<void()> call);

@@ -26,6 +26,7 @@ namespace vcl::testing {
 struct MessageBoxCall {
     HWND Owner = 0;
     std::string Text;
+    bool Utf8 = false;    // Text in UTF-8, from MessageBoxUtf8
     std::string Caption;  // the title shown: the default one for a null caption
     UINT Flags = 0;
 };

@@ -103,8 +103,11 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
   # program starts.
   wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
   driver "$e2e/session" dpi
-  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   passed=$((passed + 1))
+  echo "== at 144 dpi: the notification area's icon size"
+  counted wine_run build-windows/tests/vcl/zarbel_vcl_tests.exe --gtest_brief=1 \
+    --gtest_filter='NotifyIcon.TheAreaGetsTheProgramsIconAtItsOwnSize'
+  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 else
   # A build folder configured without the Win32 backend makes no zarbel.exe.
   echo "zarbel.exe was not built: delete build-windows/ and run again" >&2

@@ -104,7 +104,8 @@ std::string LayoutRecord(const TForm& form);
 // Replaces the platform's answer to NotifyAreaAvailable; nullopt asks it again.
 void SetNotifyAreaOverride(std::optional<bool> available);
 
-// Sees every Shell_NotifyIconA call, after it was carried out.
+// Sees every Shell_NotifyIconA call, after it was carried out, with the
+// record as the notification area got it.
 void SetNotifyIconObserver(std::function<void(DWORD message, const NOTIFYICONDATAA& data)> observer);
 
 // The icons in place now, and one icon's tip (nullopt when absent).

@@ -55,17 +55,31 @@ void Record(DWORD message, const NOTIFYICONDATAA& data) {
     if (data.uFlags & NIF_TIP) icon->tip.assign(data.szTip, strnlen(data.szTip, sizeof data.szTip - 1));
 }
 
+// The program's own icon in the size the notification area shows at the
+// current dpi (SM_CXSMICON: 16 at 96 dpi, 24 at 144), taken from the
+// resource's images; handed over at its large size, it would be shrunk
+// until its lines vanish. Another icon goes as it is.
+HICON NotifyAreaIcon(HICON icon) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    if (!icon || icon != LoadIconW(module, L"MAINICON")) return icon;
+    HANDLE small = LoadImageW(module, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                              GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+    return small ? static_cast<HICON>(small) : icon;
+}
+
 }  // namespace
 
 BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData) {
     // Only the first version's record is read here; an icon needs a window
     // to report to.
     if (!lpData || lpData->cbSize != NOTIFYICONDATAA_V1_SIZE || !IsWindow(lpData->hWnd)) return FALSE;
+    NOTIFYICONDATAA sent = *lpData;
+    if (sent.uFlags & NIF_ICON) sent.hIcon = NotifyAreaIcon(sent.hIcon);
     // The first version's record is the start of every later one.
-    const BOOL result = ::Shell_NotifyIconA(dwMessage, reinterpret_cast<::NOTIFYICONDATAA*>(lpData));
+    const BOOL result = ::Shell_NotifyIconA(dwMessage, reinterpret_cast<::NOTIFYICONDATAA*>(&sent));
     // Kept also when the area is missing: a restarted Explorer gets it again.
-    if (result || dwMessage != NIM_MODIFY) Record(dwMessage, *lpData);
-    if (observer) observer(dwMessage, *lpData);
+    if (result || dwMessage != NIM_MODIFY) Record(dwMessage, sent);
+    if (observer) observer(dwMessage, sent);
     return result;
 }
 

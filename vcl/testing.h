@@ -104,13 +104,17 @@ std::string LayoutRecord(const TForm& form);
 // Replaces the platform's answer to NotifyAreaAvailable; nullopt asks it again.
 void SetNotifyAreaOverride(std::optional<bool> available);
 
-// Sees every Shell_NotifyIconA call, after it was carried out, with the
-// record as the notification area got it.
+// Sees every Shell_NotifyIconA call, after it was carried out.
 void SetNotifyIconObserver(std::function<void(DWORD message, const NOTIFYICONDATAA& data)> observer);
 
 // The icons in place now, and one icon's tip (nullopt when absent).
 int NotifyIconCount();
 std::optional<std::string> NotifyIconTip(HWND hWnd, UINT uID);
+#ifdef _WIN32
+// The picture the notification area got for an icon, which may be another
+// size of the one given.
+HICON NotifyIconPicture(HWND hWnd, UINT uID);
+#endif
 
 // What the user can do to an icon, as the window system reports it.
 enum class IconAction { Trigger, Context, DoubleClick, MiddleClick };

@@ -68,14 +68,12 @@ TEST(NotifyIcon, TheAreaGetsTheProgramsIconAtItsOwnSize) {
 
     auto* form = new IconForm;
     FormHolder holder(form);
-    HICON sent = nullptr;
-    testing::SetNotifyIconObserver([&](DWORD, const NOTIFYICONDATA& data) { sent = data.hIcon; });
     NOTIFYICONDATA data = Record(form->Handle(), "x");
     ASSERT_EQ(Shell_NotifyIconA(NIM_ADD, &data), TRUE);
+    const HICON shown = testing::NotifyIconPicture(data.hWnd, data.uID);
     Shell_NotifyIconA(NIM_DELETE, &data);
-    testing::SetNotifyIconObserver({});
     ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(sent, &info));
+    ASSERT_TRUE(GetIconInfo(shown, &info));
     BITMAP colour{};
     GetObjectW(info.hbmColor, sizeof colour, &colour);
     DeleteObject(info.hbmColor);

@@ -19,6 +19,7 @@ struct IconEntry {
     UINT id;
     UINT callbackMessage;
     std::string tip;
+    HICON shown = nullptr;  // the picture the area got
 };
 
 std::vector<IconEntry>& Icons() {
@@ -47,11 +48,12 @@ void Record(DWORD message, const NOTIFYICONDATAA& data) {
         return;
     }
     if (message == NIM_ADD && !icon) {
-        Icons().push_back(IconEntry{data.hWnd, data.uID, 0, {}});
+        Icons().push_back(IconEntry{data.hWnd, data.uID, 0, {}, nullptr});
         icon = &Icons().back();
     }
     if (!icon) return;
     if (data.uFlags & NIF_MESSAGE) icon->callbackMessage = data.uCallbackMessage;
+    if (data.uFlags & NIF_ICON) icon->shown = data.hIcon;
     if (data.uFlags & NIF_TIP) icon->tip.assign(data.szTip, strnlen(data.szTip, sizeof data.szTip - 1));
 }
 
@@ -79,7 +81,7 @@ BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData) {
     const BOOL result = ::Shell_NotifyIconA(dwMessage, reinterpret_cast<::NOTIFYICONDATAA*>(&sent));
     // Kept also when the area is missing: a restarted Explorer gets it again.
     if (result || dwMessage != NIM_MODIFY) Record(dwMessage, sent);
-    if (observer) observer(dwMessage, sent);
+    if (observer) observer(dwMessage, *lpData);
     return result;
 }
 
@@ -126,6 +128,11 @@ bool ActOnNotifyIcon(HWND hWnd, UINT uID, IconAction action) {
 }
 
 bool NotifyIconHasAttachedMenu(HWND, UINT) { return false; }
+
+HICON NotifyIconPicture(HWND hWnd, UINT uID) {
+    IconEntry* icon = FindIcon(hWnd, uID);
+    return icon ? icon->shown : nullptr;
+}
 
 }  // namespace testing
 }  // namespace vcl

@@ -66,6 +66,7 @@ wine_env_start() {
   "$WINE_SERVER" -k
   "$WINE_SERVER" -w
   "$WINE_SERVER" -p
+  wine_env_fonts
   local code_page
   code_page=$(wine_run reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |
     sed -n 's/.*REG_SZ *\([0-9]*\).*/\1/p')
@@ -74,6 +75,21 @@ wine_env_start() {
     return 1
   fi
   echo "wine-env: prefix $WINEPREFIX ready in $((SECONDS - started)) s (display $DISPLAY)"
+}
+
+# Wine's own stand-in for the Japanese UI fonts is monospaced and cuts the
+# labels; the proportional IPA P Gothic takes their place, as on Windows.
+# Wine finds the system's fonts through fontconfig.
+wine_env_fonts() {
+  if ! fc-list 2>/dev/null | grep 'IPAPGothic' >/dev/null; then
+    echo "wine-env: the font IPAPGothic (fonts-ipafont-gothic) is missing" >&2
+    return 1
+  fi
+  local face
+  for face in 'ＭＳ Ｐゴシック' 'MS PGothic' 'MS UI Gothic'; do
+    wine_run reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+      /v "$face" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
+  done
 }
 
 wine_env_stop() {

@@ -40,6 +40,9 @@ void Release();  // after the last form went: icons, the window system
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
 // The same with the text in UTF-8.
 int ShowMessageBoxUtf8(HWND owner, const std::string& utf8Text, const std::string& caption, UINT flags);
+// Whether the user asked for the system's own colours in every window
+// (high contrast).
+bool HighContrast();
 // Runs call from the loop once the current message is done; dropped when
 // the control has gone by then.
 void QueueCall(ControlImpl& context, std::function<void()> call);

@@ -78,6 +78,11 @@ struct ShownFont {
     TColor Color = clWindowText;  // the text's colour as drawn, 0x00BBGGRR
 };
 ShownFont NativeFont(const TControl* control);
+// Turns high contrast on or off, as the user does in the system's settings;
+// controls made after it take it. Where the program's own colours can be
+// set (Qt's palette), the scheme is white text on black; on Windows the
+// system's colours stay as they are.
+void SetHighContrastScheme(bool on);
 // Whether the list's box takes typing.
 bool AcceptsTyping(const TComboBox* combo);
 

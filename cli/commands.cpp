@@ -162,7 +162,7 @@ int ProposeAndPrint(const Command& command) {
         std::string failure;
         auto read = ReadStandardInput(failure);
         if (!read) {
-            WriteTerminal(stderr, MessageToTerminal("zarbel-cli: the text: " + failure + "\n"));
+            WriteMessage(stderr, "zarbel-cli: the text: " + failure + "\n");
             return ExitUsage;
         }
         input = std::move(*read);

@@ -14,12 +14,13 @@ int main(int argc, char** argv) {
     InitTerminalText();
     const ParseResult parsed = ParseCommandLine(TerminalArguments(argc, argv));
     if (!parsed.command) {
-        WriteTerminal(stderr, MessageToTerminal("zarbel-cli: " + parsed.error + "\n") + UsageText);
+        WriteMessage(stderr, "zarbel-cli: " + parsed.error + "\n");
+        WriteTerminal(stderr, UsageText);
         return ExitUsage;
     }
     const Command& command = *parsed.command;
     if (command.folder && !EnterFolder(*command.folder)) {
-        WriteTerminal(stderr, MessageToTerminal("zarbel-cli: cannot enter the folder " + *command.folder + "\n"));
+        WriteMessage(stderr, "zarbel-cli: cannot enter the folder " + *command.folder + "\n");
         return ExitUsage;
     }
     switch (command.kind) {

@@ -30,18 +30,21 @@ std::optional<std::string> InputToCp932(std::string_view input);
 bool EnterFolder(const std::string& argument);
 
 // Why ArgumentToCp932 or InputToCp932 gave nothing: the window's words,
-// naming the first character without a code page 932 form, in the form
-// MessageToTerminal takes.
+// showing the first character without a code page 932 form, in the form
+// WriteMessage takes.
 std::string NoCp932FormReason(std::string_view text);
 
 // A code page 932 text in the form WriteTerminal takes. Characters without a
 // form in the locale's encoding become "?".
 std::string ToTerminal(std::string_view cp932);
 
-// A message that quotes arguments, in the form WriteTerminal takes.
-std::string MessageToTerminal(std::string_view message);
-
-// Writes text made by ToTerminal or MessageToTerminal, or plain ASCII.
+// Writes text made by ToTerminal, or plain ASCII.
 void WriteTerminal(std::FILE* stream, std::string_view text);
+
+// Writes a message that may quote arguments: in the locale's encoding on
+// POSIX, in UTF-8 on Windows, where a console shows every character of it
+// and a pipe or file gets its code page 932 form ("?" for a character
+// without one).
+void WriteMessage(std::FILE* stream, std::string_view message);
 
 }  // namespace zarbel::cli

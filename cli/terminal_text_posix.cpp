@@ -50,6 +50,11 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     return out;
 }
 
+std::string Utf8ToTerminal(const std::string& utf8) {
+    if (g_otherCodeset.empty()) return utf8;
+    return Convert(g_otherCodeset.c_str(), "UTF-8", utf8, true).value_or(std::string());
+}
+
 }  // namespace
 
 void InitTerminalText() {
@@ -80,17 +85,13 @@ std::string NoCp932FormReason(std::string_view text) {
     } else if (const auto utf8 = Convert("UTF-8", g_otherCodeset.c_str(), text, false)) {
         missing = FirstCharWithoutCp932Form(*utf8);
     }
-    return ToTerminal(NoCp932FormMessage(missing.value_or(U'\uFFFD')));
+    return Utf8ToTerminal(NoCp932FormMessageUtf8(missing.value_or(U'\uFFFD')));
 }
 
-std::string ToTerminal(std::string_view cp932) {
-    const std::string utf8 = system::Cp932ToUtf8Lossy(cp932);
-    if (g_otherCodeset.empty()) return utf8;
-    return Convert(g_otherCodeset.c_str(), "UTF-8", utf8, true).value_or(std::string());
-}
-
-std::string MessageToTerminal(std::string_view message) { return std::string(message); }
+std::string ToTerminal(std::string_view cp932) { return Utf8ToTerminal(system::Cp932ToUtf8Lossy(cp932)); }
 
 void WriteTerminal(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+void WriteMessage(std::FILE* stream, std::string_view message) { WriteTerminal(stream, message); }
 
 }  // namespace zarbel::cli

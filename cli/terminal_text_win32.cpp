@@ -32,6 +32,26 @@ std::wstring ToWide(UINT codePage, std::string_view text) {
     return wide;
 }
 
+bool IsConsole(std::FILE* stream) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+void WriteConsoleText(std::FILE* stream, const std::wstring& wide) {
+    std::fflush(stream);
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    const wchar_t* data = wide.data();
+    std::size_t left = wide.size();
+    while (left > 0) {
+        DWORD written = 0;
+        const DWORD piece = left > 16384 ? 16384 : static_cast<DWORD>(left);
+        if (!WriteConsoleW(handle, data, piece, &written, nullptr) || written == 0) return;
+        data += written;
+        left -= written;
+    }
+}
+
 }  // namespace
 
 // Bytes pass unchanged both ways: no CR added before LF, none dropped, and
@@ -68,34 +88,28 @@ bool EnterFolder(const std::string& argument) {
 // The arguments arrive in UTF-8 from the wide command line, so the
 // character can be named; standard input is never refused.
 std::string NoCp932FormReason(std::string_view utf8) {
-    return system::Cp932ToUtf8Lossy(NoCp932FormMessage(FirstCharWithoutCp932Form(utf8).value_or(U'\uFFFD')));
+    return NoCp932FormMessageUtf8(FirstCharWithoutCp932Form(utf8).value_or(U'\uFFFD'));
 }
 
 std::string ToTerminal(std::string_view cp932) { return std::string(cp932); }
 
-std::string MessageToTerminal(std::string_view message) { return system::Utf8ToCp932Lossy(message); }
-
 // A console shows Unicode whatever its code page; a pipe or a file gets the
 // code page 932 bytes.
 void WriteTerminal(std::FILE* stream, std::string_view text) {
-    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    DWORD mode = 0;
-    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+    if (!IsConsole(stream)) {
         std::fwrite(text.data(), 1, text.size(), stream);
         return;
     }
-    std::fflush(stream);
     // An invalid byte shows as U+FFFD, as on Linux.
-    const std::wstring wide = ToWide(CP_UTF8, system::Cp932ToUtf8Lossy(text));
-    const wchar_t* data = wide.data();
-    std::size_t left = wide.size();
-    while (left > 0) {
-        DWORD written = 0;
-        const DWORD piece = left > 16384 ? 16384 : static_cast<DWORD>(left);
-        if (!WriteConsoleW(handle, data, piece, &written, nullptr) || written == 0) return;
-        data += written;
-        left -= written;
+    WriteConsoleText(stream, ToWide(CP_UTF8, system::Cp932ToUtf8Lossy(text)));
+}
+
+void WriteMessage(std::FILE* stream, std::string_view message) {
+    if (!IsConsole(stream)) {
+        WriteTerminal(stream, system::Utf8ToCp932Lossy(message));
+        return;
     }
+    WriteConsoleText(stream, ToWide(CP_UTF8, message));
 }
 
 }  // namespace zarbel::cli

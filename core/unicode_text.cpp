@@ -63,6 +63,47 @@ std::string BackToUtf8(std::string_view field, std::size_t begin, const std::vec
     return out;
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Whether a message may show the character between brackets: not a control
+// or a bidirectional or invisible format character, which would hide or
+// reorder the words, not a combining mark or variation selector, which would
+// join the bracket, and not one that is no character at all.
+bool ShownAsItself(char32_t c) {
+    struct Range {
+        char32_t first, last;
+    };
+    static constexpr Range kHidden[] = {
+        {0x0000, 0x001F}, {0x007F, 0x009F}, {0x00AD, 0x00AD},    // controls, soft hyphen
+        {0x0300, 0x036F}, {0x061C, 0x061C}, {0x180E, 0x180E},    // combining marks, format
+        {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},    // combining marks, format
+        {0x2028, 0x202E}, {0x2060, 0x206F}, {0x20D0, 0x20FF},    // format, combining marks
+        {0xD800, 0xDFFF}, {0xFDD0, 0xFDEF}, {0xFE00, 0xFE0F},    // surrogates, non-characters, selectors
+        {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFD},    // combining marks, format, U+FFFD
+        {0xE0000, 0xE0FFF},                                      // tags, selectors
+    };
+    if (c > 0x10FFFF || (c & 0xFFFE) == 0xFFFE) return false;
+    for (const Range& range : kHidden)
+        if (c >= range.first && c <= range.last) return false;
+    return true;
+}
+
 }  // namespace
 
 std::optional<char32_t> FirstCharWithoutCp932Form(std::string_view utf8) {
@@ -81,12 +122,17 @@ std::optional<char32_t> FirstCharWithoutCp932Form(std::string_view utf8) {
     return std::nullopt;
 }
 
-std::string NoCp932FormMessage(char32_t character) {
+std::string NoCp932FormMessageUtf8(char32_t character) {
     char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-    // Shift-JISで表せない文字(U+....)は使えません.
-    return std::string("Shift-JIS\x82\xC5\x95\\\x82\xB9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A(") + code +
-           ")\x82\xCD\x8Eg\x82\xA6\x82\xDC\x82\xB9\x82\xF1.";
+    std::snprintf(code, sizeof code, "(U+%04X)", static_cast<unsigned>(character));
+    // Shift-JISで表せない文字「c」(U+....)は使えません.
+    std::string message = "Shift-JIS\xE3\x81\xA7\xE8\xA1\xA8\xE3\x81\x9B\xE3\x81\xAA\xE3\x81\x84\xE6\x96\x87\xE5\xAD\x97";
+    if (ShownAsItself(character)) {
+        message += "\xE3\x80\x8C";
+        AppendUtf8(message, character);
+        message += "\xE3\x80\x8D";
+    }
+    return message + code + "\xE3\x81\xAF\xE4\xBD\xBF\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.";
 }
 
 std::optional<SiteProposal> ProposeSiteUtf8(std::optional<std::string_view> utf8) {

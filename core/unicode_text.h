@@ -15,8 +15,12 @@ namespace zarbel {
 // as U+FFFD); nullopt when the whole text has one.
 std::optional<char32_t> FirstCharWithoutCp932Form(std::string_view utf8);
 
-// "Shift-JISで表せない文字(U+00E9)は使えません." in code page 932.
-std::string NoCp932FormMessage(char32_t character);
+// "Shift-JISで表せない文字「é」(U+00E9)は使えません." in UTF-8, the one
+// message of the program that is not code page 932: the character it shows
+// has no form there. A character that would hide or reorder the words or
+// join the bracket (a control, a combining mark, U+FFFD for an invalid
+// byte) is named by its code point alone.
+std::string NoCp932FormMessageUtf8(char32_t character);
 
 // ProposeSite for UTF-8 text, with the fields in UTF-8. A character without
 // a code page 932 form stays in the fields as it came, never as "?", so that

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Draws the program's icon "MAINICON", 32 x 32 in 16 colours, and writes it
-as mainicon.png (4-bit palette, one transparent entry) and mainicon.ico
-(one 4-bit image with its mask) beside this script. The same picture, drawn
-again at 16 and 22 pixels and scaled by whole factors, gives the desktop's
-icon sizes in icons/ (zarbel-16.png ... zarbel-256.png), sharp at each size.
+as mainicon.png (4-bit palette, one transparent entry) beside this script.
+The same picture, drawn again at 16, 20 and 22 pixels and scaled by whole
+factors, gives the desktop's icon sizes in icons/ (zarbel-16.png ...
+zarbel-256.png), sharp at each size, and the sizes Windows asks of
+mainicon.ico: the 4-bit 32 x 32 image first, then 16, 20, 24, 32 and 48 in
+32-bit colour with alpha, and 256 as PNG. The notification area takes 16 at
+96 dpi, 20 at 120, 24 at 144; a size missing would be shrunk from a larger
+one until the sheet's lines vanish.
 
 A clipboard with a sheet of paper and a globe in front of it: a web address
 on its way into a list. Run it again after changing the drawing; the output
@@ -53,6 +57,13 @@ DESIGNS = {
         globe=(16.0, 16.0, 5.4), lit=32, glow=-4.5,
         land=[(14.1, 13.75, 2.2, 1.5), (18.2, 16.8, 1.8, 2.5), (14.4, 18.9, 1.65, 1.0)],
     ),
+    20: dict(
+        board=(2, 2, 15, 19), sheet=(5, 5, 12, 16),
+        lines=[(6, 11, 8), (6, 11, 10), (6, 11, 12), (6, 9, 14)],
+        title=(6, 9, 6), clip=(6, 0, 11, 4), hole=(8, 1, 9, 2), lip=(7, 10, 3),
+        globe=(14.5, 14.5, 4.9), lit=29, glow=-4.1,
+        land=[(12.8, 12.45, 2.0, 1.36), (16.5, 15.25, 1.64, 2.27), (13.05, 17.15, 1.5, 0.91)],
+    ),
     16: dict(
         board=(1, 2, 12, 15), sheet=(4, 4, 10, 12),
         lines=[(5, 9, 7), (5, 9, 9), (5, 7, 11)],
@@ -62,11 +73,14 @@ DESIGNS = {
     ),
 }
 
-# The desktop's icon sizes: (drawn at, whole scale factor, clear margin).
-DESKTOP_SIZES = {
-    16: (16, 1, 0), 22: (22, 1, 0), 24: (22, 1, 1), 32: (32, 1, 0),
+# Each size as (drawn at, whole scale factor, clear margin).
+SIZES = {
+    16: (16, 1, 0), 20: (20, 1, 0), 22: (22, 1, 0), 24: (22, 1, 1), 32: (32, 1, 0),
     48: (22, 2, 2), 64: (32, 2, 0), 128: (32, 4, 0), 256: (32, 8, 0),
 }
+# The desktop's icon sizes, and the sizes in mainicon.ico beside its 4-bit image.
+DESKTOP_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+ICO_SIZES = (16, 20, 24, 32, 48, 256)
 
 
 def draw(size=SIZE):
@@ -141,12 +155,14 @@ def scaled(px, factor, margin):
             + [[CLEAR] * width for _ in range(margin)])
 
 
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
 def png_bytes(px):
     size = len(px)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    chunk = png_chunk
 
     rows = b"".join(
         b"\x00" + bytes((row[x] << 4) | row[x + 1] for x in range(0, size, 2)) for row in px
@@ -163,7 +179,59 @@ def png_bytes(px):
     )
 
 
-def ico_bytes(px):
+def rgba_png_bytes(px):
+    """32-bit colour with alpha, the form Windows reads inside an .ico."""
+    size = len(px)
+    rows = b"".join(
+        b"\x00" + b"".join(bytes(PALETTE[c]) + b"\xff" if c != CLEAR else b"\x00" * 4 for c in row)
+        for row in px
+    )
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+        + png_chunk(b"IDAT", zlib.compress(rows, 9))
+        + png_chunk(b"IEND", b"")
+    )
+
+
+def mask_bytes(px):
+    """The AND mask, bottom-up, each row padded to 32 bits: 1 where clear."""
+    size = len(px)
+    stride = (size + 31) // 32 * 4
+    out = b""
+    for row in reversed(px):
+        bits = 0
+        for x in range(size):
+            bits = (bits << 1) | (1 if row[x] == CLEAR else 0)
+        out += (bits << (stride * 8 - size)).to_bytes(stride, "big")
+    return out
+
+
+def bgra_dib_bytes(px):
+    """A 32-bit image with alpha and its mask, bottom-up, as an .ico holds it."""
+    size = len(px)
+    colours = b"".join(
+        b"".join(bytes(reversed(PALETTE[c])) + b"\xff" if c != CLEAR else b"\x00" * 4 for c in row)
+        for row in reversed(px)
+    )
+    mask = mask_bytes(px)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colours) + len(mask), 0, 0, 0, 0)
+    return header + colours + mask
+
+
+def ico_bytes(px, extra):
+    """The 4-bit image of px first, then each (size, image bytes) of extra."""
+    first = four_bit_dib_bytes(px)
+    images = [(SIZE, 16, 4, first)] + [(size, 0, 32, data) for size, data in extra]
+    offset = 6 + 16 * len(images)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    for size, colours, bits, data in images:
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(data), offset)
+        offset += len(data)
+    return directory + b"".join(data for *_, data in images)
+
+
+def four_bit_dib_bytes(px):
     # Rows are stored bottom-up; a masked pixel is black in the colour plane.
     colours = b"".join(
         bytes(
@@ -172,17 +240,10 @@ def ico_bytes(px):
         )
         for row in reversed(px)
     )
-    mask = b""
-    for row in reversed(px):
-        bits = 0
-        for x in range(SIZE):
-            bits = (bits << 1) | (1 if row[x] == CLEAR else 0)
-        mask += struct.pack(">I", bits)
+    mask = mask_bytes(px)
     palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
     header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0, len(colours) + len(mask), 0, 0, 16, 0)
-    image = header + palette + colours + mask
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 22)
-    return directory + image
+    return header + palette + colours + mask
 
 
 INSTALLER_BITMAP = (164, 314)
@@ -224,7 +285,7 @@ def main():
     if "--preview" in args:
         rest = args[args.index("--preview") + 1:]
         size = int(rest[0]) if rest else SIZE
-        drawn, factor, margin = DESKTOP_SIZES.get(size, (size, 1, 0))
+        drawn, factor, margin = SIZES.get(size, (size, 1, 0))
         sys.stdout.buffer.write(preview_ppm(scaled(draw(drawn), factor, margin), max(1, 256 // size)))
         return
     if "--installer-bitmap" in args:
@@ -233,13 +294,19 @@ def main():
     here = Path(args[args.index("--out") + 1]) if "--out" in args else Path(__file__).resolve().parent
     px = draw()
     here.mkdir(parents=True, exist_ok=True)
+    pictures = {}
+    for size, (drawn, factor, margin) in SIZES.items():
+        pictures[size] = scaled(draw(drawn), factor, margin)
+        assert len(pictures[size]) == size
     (here / "mainicon.png").write_bytes(png_bytes(px))
-    (here / "mainicon.ico").write_bytes(ico_bytes(px))
+    # The largest as PNG, which keeps the file small; the others as bitmaps,
+    # which every version of Windows reads.
+    extra = [(size, rgba_png_bytes(pictures[size]) if size == 256 else bgra_dib_bytes(pictures[size]))
+             for size in ICO_SIZES]
+    (here / "mainicon.ico").write_bytes(ico_bytes(px, extra))
     (here / "icons").mkdir(parents=True, exist_ok=True)
-    for size, (drawn, factor, margin) in DESKTOP_SIZES.items():
-        picture = scaled(draw(drawn), factor, margin)
-        assert len(picture) == size
-        (here / "icons" / f"zarbel-{size}.png").write_bytes(png_bytes(picture))
+    for size in DESKTOP_SIZES:
+        (here / "icons" / f"zarbel-{size}.png").write_bytes(png_bytes(pictures[size]))
 
 
 if __name__ == "__main__":

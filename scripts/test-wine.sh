@@ -53,7 +53,8 @@ chmod +x "$wrapper"
 ZARBEL_CLI="$wrapper" ZARBEL_CLI_WINDOWS=1 counted build/tests/cli/zarbel_cli_tests --gtest_brief=1
 
 # A console shows zarbel-cli.exe's Japanese whatever its code page: 437 here,
-# where code page 932 bytes would come out garbled.
+# where code page 932 bytes would come out garbled; a refused character
+# shows as itself, though code page 932 has no form for it.
 echo "== zarbel-cli.exe on a console of code page 437"
 console_folder="$root/build-wine/console"
 rm -rf "$console_folder"
@@ -61,9 +62,10 @@ mkdir -p "$console_folder"
 : >"$console_folder/表.dat"
 exe=$(wine_run winepath -w "$root/build-windows/cli/zarbel-cli.exe")
 shown=$(cd "$console_folder" && LC_ALL="$ZARBEL_WINE_LOCALE" script -qec \
-  "$WINE_LOADER cmd /c 'chcp 437 >nul & $exe reset & $exe list & $exe add --name n --url u --template missing.tpl'" \
-  /dev/null </dev/null | tr -d '\r') || true  # the add's failure is the last status
-for expected in "zarbel.dat を初期化しました." "* zarbel.dat" "  表.dat" "テンプレートが開けませんでした."; do
+  "$WINE_LOADER cmd /c 'chcp 437 >nul & $exe reset & $exe list & $exe add --name n --url u --template missing.tpl & $exe add --name café --url u'" \
+  /dev/null </dev/null | tr -d '\r') || true  # the adds' failure is the last status
+for expected in "zarbel.dat を初期化しました." "* zarbel.dat" "  表.dat" "テンプレートが開けませんでした." \
+  "Shift-JISで表せない文字「é」(U+00E9)は使えません."; do
   if ! grep -qF -- "$expected" <<<"$shown"; then
     printf 'the console does not show "%s"; it shows:\n%s\n' "$expected" "$shown" >&2
     exit 1
@@ -126,8 +128,11 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
   # program starts.
   wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
   driver "$e2e/session" dpi
-  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   passed=$((passed + 1))
+  echo "== at 144 dpi: the notification area's icon size"
+  counted wine_run build-windows/tests/vcl/zarbel_vcl_tests.exe --gtest_brief=1 \
+    --gtest_filter='NotifyIcon.TheAreaGetsTheProgramsIconAtItsOwnSize'
+  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 else
   # A build folder configured without the Win32 backend makes no zarbel.exe.
   echo "zarbel.exe was not built: delete build-windows/ and run again" >&2

@@ -87,8 +87,24 @@ wine_env_start() {
   "$WINE_SERVER" -k
   "$WINE_SERVER" -w
   "$WINE_SERVER" -p
+  wine_env_fonts
   wine_env_check_code_page
   echo "wine-env: prefix $WINEPREFIX ready in $((SECONDS - started)) s (display $DISPLAY)"
+}
+
+# Wine's own stand-in for the Japanese UI fonts is monospaced and cuts the
+# labels; the proportional IPA P Gothic takes their place, as on Windows.
+# Wine finds the system's fonts through fontconfig.
+wine_env_fonts() {
+  if ! fc-list 2>/dev/null | grep 'IPAPGothic' >/dev/null; then
+    echo "wine-env: the font IPAPGothic (fonts-ipafont-gothic) is missing" >&2
+    return 1
+  fi
+  local face
+  for face in 'ＭＳ Ｐゴシック' 'MS PGothic' 'MS UI Gothic'; do
+    wine_run reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+      /v "$face" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
+  done
 }
 
 wine_env_stop() {

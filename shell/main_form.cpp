@@ -83,7 +83,7 @@ void TfrmCreatefromClipBoard::Button2Click(TObject*) {
     if (RadioButton2->Checked()) fields.insert(fields.end(), {Edit3, Edit4});
     for (TEdit* field : fields)
         if (const auto missing = FirstCharWithoutCp932Form(field->Utf8Text())) {
-            Application->MessageBox(NoCp932FormMessage(*missing).c_str(), nullptr, MB_OK);
+            Application->MessageBoxUtf8(NoCp932FormMessageUtf8(*missing), nullptr, MB_OK);
             return;
         }
     SiteEntryRequest request;

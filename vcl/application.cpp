@@ -42,6 +42,15 @@ private:
     std::vector<TForm*> disabled_;
 };
 
+// Every box, to the test's hook or to the window system; without a caption
+// of its own the system's title shows.
+int ShowBox(const testing::MessageBoxCall& call, bool ownCaption) {
+    const ModalBoxScope scope;
+    if (MessageBoxHook()) return MessageBoxHook()(call);
+    const char* caption = ownCaption ? call.Caption.c_str() : nullptr;
+    if (call.Utf8) return native::ShowMessageBoxUtf8(call.Owner, call.Text, caption, call.Flags);
+    return native::ShowMessageBox(call.Owner, call.Text, caption, call.Flags);
+}
 }  // namespace
 
 namespace testing {
@@ -107,9 +116,17 @@ int TApplication::MessageBox(const char* text, const char* caption, UINT flags) 
     call.Text = text ? text : "";
     call.Caption = caption ? caption : DefaultMessageBoxCaption;
     call.Flags = flags;
-    const ModalBoxScope scope;
-    if (MessageBoxHook()) return MessageBoxHook()(call);
-    return native::ShowMessageBox(call.Owner, call.Text, caption ? call.Caption.c_str() : nullptr, call.Flags);
+    return ShowBox(call, caption != nullptr);
+}
+
+int TApplication::MessageBoxUtf8(const std::string& text, const char* caption, UINT flags) {
+    testing::MessageBoxCall call;
+    call.Owner = handle_;
+    call.Text = text;
+    call.Utf8 = true;
+    call.Caption = caption ? caption : DefaultMessageBoxCaption;
+    call.Flags = flags;
+    return ShowBox(call, caption != nullptr);
 }
 
 void TApplication::ShowException(const std::exception& error) {

@@ -60,6 +60,9 @@ public:
     // Where <windows.h> renames it MessageBoxA, it does so in every file,
     // since this header includes it there.
     int MessageBox(const char* text, const char* caption = nullptr, UINT flags = MB_OK);
+    // The same with the text in UTF-8, for a text that shows a character
+    // code page 932 lacks; the caption stays code page 932.
+    int MessageBoxUtf8(const std::string& text, const char* caption = nullptr, UINT flags = MB_OK);
 
     // The exception display: error icon, OK, the title as caption, and the
     // message by ExceptionDisplayText.

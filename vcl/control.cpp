@@ -8,6 +8,12 @@
 
 namespace vcl {
 
+namespace {
+TColor ShownColor(TColor colour) {
+    return native::HighContrast() ? clWindowText : colour;
+}
+}  // namespace
+
 void ControlImplDeleter::operator()(ControlImpl* impl) const {
     native::DestroyControl(impl);
 }
@@ -113,7 +119,13 @@ void TControl::SetFont(const TFont& font) {
 }
 
 void TControl::FontChanged() {
-    native::SetFont(*impl_, font_);
+    TFont shown = font_;
+    shown.Color = ShownColor(font_.Color);
+    native::SetFont(*impl_, shown);
+}
+
+TColor TControl::ShownTextColor() const {
+    return ShownColor(Font().Color);
 }
 
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -68,6 +68,10 @@ public:
     // The font in use: the parent's while ParentFont holds.
     TFont Font() const;
     void SetFont(const TFont& font);
+    // The colour the text is drawn in: the font's, except under high
+    // contrast, where a fixed colour may be the background's own and the
+    // system's text colour (clWindowText) is taken instead.
+    TColor ShownTextColor() const;
     bool ParentFont() const { return parentFont_; }
 
     // Sends a message to the control's Dispatch and returns its Result.

@@ -41,6 +41,11 @@ void Release();  // after the last form went: icons, the window system
 // Shows a modal box and returns the answer (IDOK, ...); a null caption
 // leaves the title to the system.
 int ShowMessageBox(HWND owner, const std::string& text, const char* caption, UINT flags);
+// The same with the text in UTF-8.
+int ShowMessageBoxUtf8(HWND owner, const std::string& utf8Text, const char* caption, UINT flags);
+// Whether the user asked for the system's own colours in every window
+// (high contrast).
+bool HighContrast();
 // Runs call from the loop once the current message is done; dropped when
 // the control has gone by then.
 void QueueCall(ControlImpl& context, std::function<void()> call);

@@ -26,6 +26,7 @@ namespace vcl::testing {
 struct MessageBoxCall {
     HWND Owner = 0;
     std::string Text;
+    bool Utf8 = false;    // Text in UTF-8, from MessageBoxUtf8
     std::string Caption;  // the title shown: the default one for a null caption
     UINT Flags = 0;
 };
@@ -77,6 +78,11 @@ struct ShownFont {
     TColor Color = clWindowText;  // the text's colour as drawn, 0x00BBGGRR
 };
 ShownFont NativeFont(const TControl* control);
+// Turns high contrast on or off, as the user does in the system's settings;
+// controls made after it take it. Where the program's own colours can be
+// set (Qt's palette), the scheme is white text on black; on Windows the
+// system's colours stay as they are.
+void SetHighContrastScheme(bool on);
 // Whether the list's box takes typing.
 bool AcceptsTyping(const TComboBox* combo);
 
@@ -109,6 +115,11 @@ void SetNotifyIconObserver(std::function<void(DWORD message, const NOTIFYICONDAT
 // The icons in place now, and one icon's tip (nullopt when absent).
 int NotifyIconCount();
 std::optional<std::string> NotifyIconTip(HWND hWnd, UINT uID);
+#ifdef _WIN32
+// The picture the notification area got for an icon, which may be another
+// size of the one given.
+HICON NotifyIconPicture(HWND hWnd, UINT uID);
+#endif
 
 // What the user can do to an icon, as the window system reports it.
 enum class IconAction { Trigger, Context, DoubleClick, MiddleClick };

@@ -321,15 +321,22 @@ TEST_F(ZarbelCliTest, ProposeOfALongTextGivesItWhole) {
                                          << " of " << expected.size();
 }
 
-TEST_F(ZarbelCliTest, TextWithoutACodePage932FormIsRefusedNamingItsFirstSuchCharacter) {
+TEST_F(ZarbelCliTest, TextWithoutACodePage932FormIsRefusedShowingItsFirstSuchCharacter) {
     const std::string words = "Shift-JIS\xE3\x81\xA7\xE8\xA1\xA8\xE3\x81\x9B\xE3\x81\xAA\xE3\x81\x84\xE6\x96\x87\xE5\xAD\x97";
+    // The character between 「」; a pipe on Windows takes code page 932,
+    // which has no form for it.
+    const auto shown = [](const std::string& character) {
+        return "\xE3\x80\x8C" + (OnWindows() ? std::string("?") : character) + "\xE3\x80\x8D";
+    };
     const struct {
         std::vector<std::string> args;
         std::string input;
         std::string err;
     } cases[] = {
-        {{"add", "--name", "Caf\xC3\xA9", "--url", "u"}, "", "zarbel-cli: the value of --name: " + words + "(U+00E9)"},
-        {{"propose", "http://a/\xF0\x9F\x98\x80"}, "", "zarbel-cli: TEXT: " + words + "(U+1F600)"},
+        {{"add", "--name", "Caf\xC3\xA9", "--url", "u"}, "",
+         "zarbel-cli: the value of --name: " + words + shown("\xC3\xA9") + "(U+00E9)"},
+        {{"propose", "http://a/\xF0\x9F\x98\x80"}, "",
+         "zarbel-cli: TEXT: " + words + shown("\xF0\x9F\x98\x80") + "(U+1F600)"},
         {{"propose", "-"}, "http://a/\xFF", "zarbel-cli: the text: " + words + "(U+FFFD)"},
     };
     for (const auto& c : cases) {

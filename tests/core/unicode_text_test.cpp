@@ -28,11 +28,27 @@ TEST(UnicodeText, FirstCharacterWithoutACodePage932FormIsFound) {
     for (const auto& c : cases) EXPECT_EQ(FirstCharWithoutCp932Form(c.text), c.missing) << c.text.substr(0, 20);
 }
 
-TEST(UnicodeText, TheMessageNamesTheCharacterByItsCodePoint) {
-    EXPECT_EQ(NoCp932FormMessage(U'\u00E9'),
-              "Shift-JIS\x82\xC5\x95\\\x82\xB9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A(U+00E9)"
-              "\x82\xCD\x8Eg\x82\xA6\x82\xDC\x82\xB9\x82\xF1.");
-    EXPECT_NE(NoCp932FormMessage(U'\U0001F600').find("(U+1F600)"), std::string::npos);
+TEST(UnicodeText, TheMessageShowsTheCharacterAndItsCodePoint) {
+    // Shift-JISで表せない文字 ... は使えません.
+    const std::string words = "Shift-JIS\xE3\x81\xA7\xE8\xA1\xA8\xE3\x81\x9B\xE3\x81\xAA\xE3\x81\x84\xE6\x96\x87\xE5\xAD\x97";
+    const std::string end = "\xE3\x81\xAF\xE4\xBD\xBF\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.";
+    const std::string open = "\xE3\x80\x8C", close = "\xE3\x80\x8D";  // 「 」
+    const struct {
+        char32_t character;
+        std::string named;
+    } cases[] = {
+        {U'\u00E9', open + "\xC3\xA9" + close + "(U+00E9)"},
+        {U'\u20AC', open + "\xE2\x82\xAC" + close + "(U+20AC)"},
+        {U'\U0001F600', open + "\xF0\x9F\x98\x80" + close + "(U+1F600)"},
+        // By code point alone: a mark that would join the bracket, controls
+        // that would turn the words around or break them, an invalid byte.
+        {U'\u0301', "(U+0301)"},
+        {U'\u202E', "(U+202E)"},
+        {U'\u0085', "(U+0085)"},
+        {U'\uFFFD', "(U+FFFD)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NoCp932FormMessageUtf8(c.character), words + c.named + end) << static_cast<unsigned>(c.character);
 }
 
 TEST(UnicodeText, AProposalKeepsCharactersWithoutAFormWhereTheyStood) {

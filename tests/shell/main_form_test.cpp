@@ -243,17 +243,22 @@ TEST_F(AddTest, AFieldWithACharacterWithoutAFormIsRefusedByName) {
     struct Case {
         const char* name;
         std::function<void(TfrmCreatefromClipBoard&)> arrange;
-        char32_t missing;
+        std::string named;  // in the message, between its words
     };
+    // Shift-JISで表せない文字 ... は使えません.
+    const std::string words = "Shift-JIS\xE3\x81\xA7\xE8\xA1\xA8\xE3\x81\x9B\xE3\x81\xAA\xE3\x81\x84\xE6\x96\x87\xE5\xAD\x97";
+    const std::string end = "\xE3\x81\xAF\xE4\xBD\xBF\xE3\x81\x88\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93.";
     const Case cases[] = {
-        {"typed site name", [](auto& f) { vcl::testing::TypeNativeText(f.Edit1, "Caf\xC3\xA9"); }, U'\u00E9'},
-        {"url", [](auto& f) { f.Edit2->SetUtf8Text("http://a/\xF0\x9F\x98\x80"); }, U'\U0001F600'},
+        {"typed site name", [](auto& f) { vcl::testing::TypeNativeText(f.Edit1, "Caf\xC3\xA9"); },
+         "\xE3\x80\x8C\xC3\xA9\xE3\x80\x8D(U+00E9)"},
+        {"url", [](auto& f) { f.Edit2->SetUtf8Text("http://a/\xF0\x9F\x98\x80"); },
+         "\xE3\x80\x8C\xF0\x9F\x98\x80\xE3\x80\x8D(U+1F600)"},
         {"start marker in range mode",
          [](auto& f) {
              f.RadioButton2->SetChecked(true);
              f.Edit3->SetUtf8Text("<\xC3\xA9>");
          },
-         U'\u00E9'},
+         "\xE3\x80\x8C\xC3\xA9\xE3\x80\x8D(U+00E9)"},
     };
     auto& form = Form();
     for (const auto& c : cases) {
@@ -264,7 +269,8 @@ TEST_F(AddTest, AFieldWithACharacterWithoutAFormIsRefusedByName) {
         boxes.calls.clear();
         form.Button2->Click();
         ASSERT_EQ(boxes.calls.size(), 1u) << c.name;
-        EXPECT_EQ(boxes.calls[0].Text, NoCp932FormMessage(c.missing)) << c.name;
+        EXPECT_EQ(boxes.calls[0].Text, words + c.named + end) << c.name;
+        EXPECT_TRUE(boxes.calls[0].Utf8) << c.name;
         EXPECT_EQ(boxes.calls[0].Caption, kDefaultTitle);
         EXPECT_TRUE(form.Showing()) << c.name;
         EXPECT_EQ(ReadBytes(Path("zarbel.dat")), kHeader) << c.name;

@@ -67,6 +67,33 @@ TEST(Control, FontIsInheritedUnlessSetAndTheSystemsJapaneseFontIsSubstituted) {
     EXPECT_EQ(testing::NativeFont(black).Color, clBlack);
 }
 
+// A fixed black is invisible on a high-contrast scheme's black face: there
+// the label takes the scheme's text colour, as a label of the system's
+// colour does; without the scheme it stays black.
+TEST(Control, AFixedTextColourGivesWayToTheSystemsUnderHighContrast) {
+    const auto colours = [] {
+        FormHolder form(NewForm());
+        auto* system = new TStaticText(form.form);
+        system->SetParent(form.form);
+        auto* black = new TStaticText(form.form);
+        black->SetParent(form.form);
+        TFont font;
+        font.Color = clBlack;
+        black->SetFont(font);
+        form->Show();
+        return std::pair(testing::NativeFont(black).Color, testing::NativeFont(system).Color);
+    };
+    EXPECT_EQ(colours().first, clBlack);
+    testing::SetHighContrastScheme(true);
+    const auto [black, system] = colours();
+    testing::SetHighContrastScheme(false);
+    EXPECT_EQ(black, system);
+#ifndef _WIN32
+    EXPECT_EQ(system, 0xFFFFFF);  // the scheme's, where the seam can set it
+#endif
+    EXPECT_EQ(colours().first, clBlack);
+}
+
 TEST(Control, GeometryIsInParentClientPixels) {
     FormHolder form(NewForm());
     auto* box = new TGroupBox(form.form);

@@ -48,6 +48,45 @@ TEST(NotifyIcon, AddedOnceRemovedOnceAndEveryCallIsSeen) {
     EXPECT_EQ(calls, (std::vector<DWORD>{NIM_ADD, NIM_ADD, NIM_DELETE, NIM_DELETE}));
 }
 
+#ifdef _WIN32
+// The icon resource holds a 32-bit image at each size the notification area
+// and the window's frame take at 96 to 192 dpi, beside the original 4-bit
+// one; the notification area gets the one made for its size, never the
+// 32-pixel image shrunk.
+TEST(NotifyIcon, TheAreaGetsTheProgramsIconAtItsOwnSize) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_NE(found, nullptr);
+    const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+    const int count = group[4] | group[5] << 8;
+    std::vector<std::pair<int, int>> images;  // size and bits a pixel
+    for (int i = 0; i < count; ++i) {
+        const BYTE* entry = group + 6 + 14 * i;  // GRPICONDIRENTRY
+        images.emplace_back(entry[0] ? entry[0] : 256, entry[6] | entry[7] << 8);
+    }
+    EXPECT_EQ(images, (std::vector<std::pair<int, int>>{{32, 4}, {16, 32}, {20, 32}, {24, 32}, {32, 32}, {48, 32}, {256, 32}}));
+
+    auto* form = new IconForm;
+    FormHolder holder(form);
+    NOTIFYICONDATA data = Record(form->Handle(), "x");
+    ASSERT_EQ(Shell_NotifyIconA(NIM_ADD, &data), TRUE);
+    const HICON shown = testing::NotifyIconPicture(data.hWnd, data.uID);
+    Shell_NotifyIconA(NIM_DELETE, &data);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(shown, &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), MulDiv(16, dpi, 96));
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(colour.bmHeight, GetSystemMetrics(SM_CYSMICON));
+}
+#endif
+
 TEST(NotifyIcon, RefusesARecordOfTheWrongSizeOrWithoutAWindow) {
     auto* form = new IconForm;
     FormHolder holder(form);

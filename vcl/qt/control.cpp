@@ -100,6 +100,12 @@ void SetToolTip(ControlImpl& impl, const std::string& tip) {
     impl.Apply([shown = qt::ToQt(tip)](QWidget* widget) { widget->setToolTip(shown); });
 }
 
+// No setting says so on X11: a palette whose window face is dark asks for
+// the same, since a fixed dark text would vanish on it.
+bool HighContrast() {
+    return QApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
 static void ApplyFont(QWidget* widget, const TFont& font) {
     widget->setFont(QtFont(font));
     QPalette palette = widget->palette();

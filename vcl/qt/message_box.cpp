@@ -9,14 +9,15 @@
 
 namespace vcl::native {
 
-int ShowMessageBox(HWND, const std::string& text, const char* caption, UINT flags) {
+namespace {
+int ShowBox(const QString& text, const QString& caption, UINT flags) {
     // The box blocks the window it came from, as the system's box disables
     // its owner; the tray icon stays live, so that its menu still opens.
     QWidget* over = QApplication::activeWindow();
     QMessageBox box(over);
     box.setWindowModality(over ? Qt::WindowModal : Qt::ApplicationModal);
-    box.setWindowTitle(qt::ToQt(caption ? caption : DefaultMessageBoxCaption));
-    box.setText(qt::ToQt(text));
+    box.setWindowTitle(caption);
+    box.setText(text);
     box.setTextFormat(Qt::PlainText);
     switch (flags & 0xF0) {
         case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
@@ -50,6 +51,16 @@ int ShowMessageBox(HWND, const std::string& text, const char* caption, UINT flag
     for (const auto& choice : choices)
         if (pressed == choice.button) return choice.answer;
     return choices.back().answer;
+}
+}  // namespace
+
+int ShowMessageBox(HWND, const std::string& text, const char* caption, UINT flags) {
+    return ShowBox(qt::ToQt(text), qt::ToQt(caption ? caption : DefaultMessageBoxCaption), flags);
+}
+
+int ShowMessageBoxUtf8(HWND, const std::string& utf8Text, const char* caption, UINT flags) {
+    return ShowBox(QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())),
+                   qt::ToQt(caption ? caption : DefaultMessageBoxCaption), flags);
 }
 
 }  // namespace vcl::native

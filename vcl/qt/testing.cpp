@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QMenu>
+#include <QPalette>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <optional>
 
 #include "vcl/combo_box.h"
 #include "vcl/form.h"
@@ -149,6 +151,20 @@ ShownFont NativeFont(const TControl* control) {
     const QColor color = widget->palette().color(QPalette::WindowText);
     shown.Color = color.red() | (color.green() << 8) | (color.blue() << 16);
     return shown;
+}
+
+void SetHighContrastScheme(bool on) {
+    static std::optional<QPalette> saved;
+    if (on && !saved) {
+        saved = QApplication::palette();
+        QPalette scheme;
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) scheme.setColor(role, Qt::white);
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) scheme.setColor(role, Qt::black);
+        QApplication::setPalette(scheme);
+    } else if (!on && saved) {
+        QApplication::setPalette(*saved);
+        saved.reset();
+    }
 }
 
 bool AcceptsTyping(const TComboBox* combo) {

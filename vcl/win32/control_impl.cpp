@@ -162,13 +162,21 @@ bool ChildColours(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLORBTN) return false;
     ControlImpl* child = ImplOf(reinterpret_cast<HWND>(lParam));
     if (!child || child->kind == NativeKind::Edit || child->kind == NativeKind::ComboBox) return false;
-    // Texts on the window's face, in the font's colour.
+    // Texts on the window's face, in the colour the control shows.
     HDC dc = reinterpret_cast<HDC>(wParam);
-    const TColor colour = child->control->Font().Color;
+    const TColor colour = child->control->ShownTextColor();
     SetTextColor(dc, colour == clWindowText ? GetSysColor(COLOR_WINDOWTEXT) : static_cast<COLORREF>(colour));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     return true;
+}
+
+namespace {
+std::optional<bool> highContrastOverride;
+}  // namespace
+
+void SetHighContrastOverride(std::optional<bool> on) {
+    highContrastOverride = on;
 }
 
 bool HandleChildNotification(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -178,6 +186,14 @@ bool HandleChildNotification(UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace win32
 
 namespace native {
+
+bool HighContrast() {
+    if (win32::highContrastOverride) return *win32::highContrastOverride;
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
 
 ControlImpl* CreateControl(TControl* control, NativeKind kind) {
     return new ControlImpl(control, kind);

@@ -3,6 +3,7 @@
 // ways back from a window to the control.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "vcl/control.h"
@@ -63,6 +64,9 @@ void PostToLoop(std::function<void()> call);
 
 // A child's WM_CTLCOLOR...: the window's face and the font's colour.
 bool ChildColours(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// Replaces the system's high-contrast setting, for tests; nullopt asks the
+// system again.
+void SetHighContrastOverride(std::optional<bool> on);
 
 // The button Enter presses, recorded per form by SetDefault.
 HWND DefaultButtonOf(HWND form);

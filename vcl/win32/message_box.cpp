@@ -11,4 +11,9 @@ int ShowMessageBox(HWND owner, const std::string& text, const char* caption, UIN
                        caption ? win32::WideOfCp932(caption).c_str() : nullptr, flags);
 }
 
+int ShowMessageBoxUtf8(HWND owner, const std::string& utf8Text, const char* caption, UINT flags) {
+    return MessageBoxW(owner, win32::Wide(utf8Text).c_str(),
+                       caption ? win32::WideOfCp932(caption).c_str() : nullptr, flags);
+}
+
 }  // namespace vcl::native

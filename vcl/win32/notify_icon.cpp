@@ -20,6 +20,7 @@ struct IconEntry {
     UINT id;
     UINT callbackMessage;
     std::string tip;
+    HICON shown = nullptr;  // the picture the area got
 };
 
 std::vector<IconEntry>& Icons() {
@@ -48,12 +49,25 @@ void Record(DWORD message, const NOTIFYICONDATAA& data) {
         return;
     }
     if (message == NIM_ADD && !icon) {
-        Icons().push_back(IconEntry{data.hWnd, data.uID, 0, {}});
+        Icons().push_back(IconEntry{data.hWnd, data.uID, 0, {}, nullptr});
         icon = &Icons().back();
     }
     if (!icon) return;
     if (data.uFlags & NIF_MESSAGE) icon->callbackMessage = data.uCallbackMessage;
+    if (data.uFlags & NIF_ICON) icon->shown = data.hIcon;
     if (data.uFlags & NIF_TIP) icon->tip.assign(data.szTip, strnlen(data.szTip, sizeof data.szTip - 1));
+}
+
+// The program's own icon in the size the notification area shows at the
+// current dpi (SM_CXSMICON: 16 at 96 dpi, 24 at 144), taken from the
+// resource's images; handed over at its large size, it would be shrunk
+// until its lines vanish. Another icon goes as it is.
+HICON NotifyAreaIcon(HICON icon) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    if (!icon || icon != LoadIconW(module, L"MAINICON")) return icon;
+    HANDLE small = LoadImageW(module, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                              GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+    return small ? static_cast<HICON>(small) : icon;
 }
 
 }  // namespace
@@ -62,6 +76,8 @@ BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData) {
     // Only the first version's record is read here; an icon needs a window
     // to report to.
     if (!lpData || lpData->cbSize != NOTIFYICONDATAA_V1_SIZE || !IsWindow(lpData->hWnd)) return FALSE;
+    NOTIFYICONDATAA sent = *lpData;
+    if (sent.uFlags & NIF_ICON) sent.hIcon = NotifyAreaIcon(sent.hIcon);
     // The system's wide record of the first version, with the tip's code
     // page 932 text as Unicode.
     ::NOTIFYICONDATAW wide{};
@@ -70,12 +86,12 @@ BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData) {
     wide.uID = lpData->uID;
     wide.uFlags = lpData->uFlags;
     wide.uCallbackMessage = lpData->uCallbackMessage;
-    wide.hIcon = lpData->hIcon;
+    wide.hIcon = sent.hIcon;
     const std::wstring tip = win32::WideOfCp932(std::string(lpData->szTip, strnlen(lpData->szTip, sizeof lpData->szTip)));
     tip.copy(wide.szTip, std::min<std::size_t>(tip.size(), 63));
     const BOOL result = ::Shell_NotifyIconW(dwMessage, &wide);
     // Kept also when the area is missing: a restarted Explorer gets it again.
-    if (result || dwMessage != NIM_MODIFY) Record(dwMessage, *lpData);
+    if (result || dwMessage != NIM_MODIFY) Record(dwMessage, sent);
     if (observer) observer(dwMessage, *lpData);
     return result;
 }
@@ -123,6 +139,11 @@ bool ActOnNotifyIcon(HWND hWnd, UINT uID, IconAction action) {
 }
 
 bool NotifyIconHasAttachedMenu(HWND, UINT) { return false; }
+
+HICON NotifyIconPicture(HWND hWnd, UINT uID) {
+    IconEntry* icon = FindIcon(hWnd, uID);
+    return icon ? icon->shown : nullptr;
+}
 
 }  // namespace testing
 }  // namespace vcl

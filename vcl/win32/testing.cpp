@@ -194,9 +194,15 @@ ShownFont NativeFont(const TControl* control) {
         shown.Family = win32::Utf8OfWide(log.lfFaceName);
         shown.PixelSize = log.lfHeight < 0 ? -log.lfHeight : log.lfHeight;
     }
-    const TColor colour = control->Font().Color;
+    const TColor colour = control->ShownTextColor();
     shown.Color = colour == clWindowText ? static_cast<TColor>(GetSysColor(COLOR_WINDOWTEXT)) : colour;
     return shown;
+}
+
+// Only the setting: the system's colours are every program's, and Wine
+// keeps no high-contrast setting of its own.
+void SetHighContrastScheme(bool on) {
+    win32::SetHighContrastOverride(on ? std::optional<bool>(true) : std::nullopt);
 }
 
 bool AcceptsTyping(const TComboBox* combo) {

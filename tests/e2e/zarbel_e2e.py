@@ -35,6 +35,10 @@ Scenario "late-tray": started before the tray host, the program waits for
 one and docks without showing its window; with none for longer, it shows
 the window, and its icon still docks when a host comes.
 
+Scenario "enter-desktops": with XDG_CURRENT_DESKTOP naming a desktop for
+which Qt loads its GNOME platform theme, Enter in the site name field still
+presses the add button.
+
 Each scenario runs twice: on a bare X server, and under the window manager
 openbox, where the frame counts in the centring and the window is also
 minimised by its title bar's button and by `xdotool windowminimize`
@@ -400,9 +404,9 @@ def working_folder(scratch: Path, name: str) -> Path:
     return folder
 
 
-def start_program(desktop, program, folder, arguments, name):
+def start_program(desktop, program, folder, arguments, name, env=None):
     log = open(desktop.artifacts / f"zarbel-{name}.log", "wb")
-    env_extra = {"ZARBEL_DUMP_LAYOUT": str(desktop.scratch / f"layout-{name}.txt")}
+    env_extra = {"ZARBEL_DUMP_LAYOUT": str(desktop.scratch / f"layout-{name}.txt"), **(env or {})}
     saved = desktop.env
     desktop.env = {**saved, **env_extra}
     try:
@@ -699,6 +703,27 @@ def scenario_late_tray(desktop, program):
     await_exit(desktop, process, icon)
 
 
+def scenario_enter_on_desktops(desktop, program):
+    print("# scenario: Enter adds under the desktops that load GNOME's platform theme", flush=True)
+    for name in ("GNOME", "ubuntu:GNOME", "XFCE", "X-Cinnamon"):
+        label = "enter-" + name.replace(":", "-")
+        folder = working_folder(desktop.scratch, label)
+        desktop.set_clipboard(CLIPBOARD)
+        process = start_program(desktop, program, folder, ["/m"], label, {"XDG_CURRENT_DESKTOP": name})
+        window = desktop.wait_for("the main window", desktop.main_window)
+        icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+        desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+        desktop.key("Return")
+        desktop.wait_for(f"the window to hide under {name}", lambda: not desktop.shown_top_levels(process.pid))
+        written = (folder / "zarbel.dat").read_bytes()
+        check(written.startswith(HEADER + b"#SITE\r\n" + PROPOSED_NAME.encode("cp932")),
+              f"under XDG_CURRENT_DESKTOP={name} Enter in the site name adds the entry")
+        desktop.press_on(icon, 3)
+        desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
+        desktop.menu_key("x", lambda: process.poll() is not None)
+        await_exit(desktop, process, icon)
+
+
 def scenario_minimise(desktop, program):
     print("# scenario: minimised by the title bar's button and by xdotool", flush=True)
     folder = working_folder(desktop.scratch, "minimise")
@@ -772,7 +797,8 @@ def main():
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
     parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion", "clipboard-text",
-                                               "minimise", "late-tray", "large-clipboard"], action="append")
+                                               "minimise", "late-tray", "large-clipboard", "enter-desktops"],
+                        action="append")
     parser.add_argument("--desktop", choices=["bare", "openbox"], action="append")
     options = parser.parse_args()
     program = options.program.resolve()
@@ -789,7 +815,7 @@ def main():
     scenarios = {"tray": scenario_tray, "shown": scenario_shown, "odd-name": scenario_odd_name,
                  "companion": scenario_companion, "clipboard-text": scenario_clipboard_text,
                  "minimise": scenario_minimise, "late-tray": scenario_late_tray,
-                 "large-clipboard": scenario_large_clipboard}
+                 "large-clipboard": scenario_large_clipboard, "enter-desktops": scenario_enter_on_desktops}
     # Minimising is the window manager's: on a bare server nothing minimises.
     wm_only = {"minimise"}
     chosen = options.scenario or list(scenarios)

@@ -42,7 +42,10 @@ presses the add button.
 Each scenario runs twice: on a bare X server, and under the window manager
 openbox, where the frame counts in the centring and the window is also
 minimised by its title bar's button and by `xdotool windowminimize`
-(scenario "minimise", under openbox only).
+(scenario "minimise", under openbox only). Also under openbox only, scenario
+"no-tray": with no tray host at all the window shows by itself, an add
+minimises it, and brought back from the window list it proposes from the
+clipboard again.
 
 Every wait is bounded, and every process started here is ended on the way
 out, whatever happens.
@@ -766,6 +769,31 @@ def scenario_minimise(desktop, program):
     await_exit(desktop, process, icon)
 
 
+def scenario_no_tray(desktop, program):
+    print("# scenario: no tray at all, the window restored from the window list", flush=True)
+    folder = working_folder(desktop.scratch, "no-tray")
+    desktop.stop_tray()
+    desktop.set_clipboard(CLIPBOARD)
+    process = start_program(desktop, program, folder, [], "no-tray")
+    window = desktop.wait_for("the main window", desktop.main_window)
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    desktop.key("Return")
+    desktop.wait_for("the window to be minimised", lambda: desktop.wm_state(window) == "Iconic")
+    check((folder / "zarbel.dat").read_bytes() != HEADER, "without a tray the add minimises the window")
+
+    desktop.set_clipboard("http://second.example/page")
+    desktop.run("xdotool", "windowactivate", str(window))
+    desktop.wait_for("the window to be normal", lambda: desktop.wm_state(window) == "Normal")
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    name = desktop.copy_focused_field("http://second.example/page")
+    check(name == "http---second.example-page",
+          f"restored from the window list, it proposes from the clipboard again (got {name!r})")
+
+    desktop.key("alt+x")
+    check(process.wait(timeout=WAIT) == 0, "the program ends with exit status 0")
+    desktop.start_tray()
+
+
 def on_desktop(artifacts: Path, prefix: str, body, failure_shot="failure-screen.png",
                window_manager=False) -> bool:
     """Runs body(desktop) on a fresh desktop in a scratch folder; False after
@@ -797,7 +825,8 @@ def main():
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
     parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion", "clipboard-text",
-                                               "minimise", "late-tray", "large-clipboard", "enter-desktops"],
+                                               "minimise", "late-tray", "large-clipboard", "enter-desktops",
+                                               "no-tray"],
                         action="append")
     parser.add_argument("--desktop", choices=["bare", "openbox"], action="append")
     options = parser.parse_args()
@@ -815,9 +844,10 @@ def main():
     scenarios = {"tray": scenario_tray, "shown": scenario_shown, "odd-name": scenario_odd_name,
                  "companion": scenario_companion, "clipboard-text": scenario_clipboard_text,
                  "minimise": scenario_minimise, "late-tray": scenario_late_tray,
-                 "large-clipboard": scenario_large_clipboard, "enter-desktops": scenario_enter_on_desktops}
+                 "large-clipboard": scenario_large_clipboard, "enter-desktops": scenario_enter_on_desktops,
+                 "no-tray": scenario_no_tray}
     # Minimising is the window manager's: on a bare server nothing minimises.
-    wm_only = {"minimise"}
+    wm_only = {"minimise", "no-tray"}
     chosen = options.scenario or list(scenarios)
 
     failed = False

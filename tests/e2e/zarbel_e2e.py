@@ -45,7 +45,9 @@ minimised by its title bar's button and by `xdotool windowminimize`
 (scenario "minimise", under openbox only). Also under openbox only, scenario
 "no-tray": with no tray host at all the window shows by itself, an add
 minimises it, and brought back from the window list it proposes from the
-clipboard again.
+clipboard again. And scenario "decorations": the window manager is told that
+the main window has a fixed size, can be minimised and not maximised, and
+that a message box is a dialog of the main window.
 
 Every wait is bounded, and every process started here is ended on the way
 out, whatever happens.
@@ -794,6 +796,54 @@ def scenario_no_tray(desktop, program):
     desktop.start_tray()
 
 
+def scenario_decorations(desktop, program):
+    print("# scenario: what the window manager is told of the window and a message box", flush=True)
+    folder = working_folder(desktop.scratch, "decorations")
+    process = start_program(desktop, program, folder, ["/m"], "decorations")
+    window = desktop.wait_for("the main window", desktop.main_window)
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+
+    def props(target):
+        return desktop.run("xprop", "-id", str(target), "WM_NORMAL_HINTS", "_NET_WM_ALLOWED_ACTIONS",
+                           "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR").stdout.decode()
+
+    def motif_functions(text):
+        # flags, functions, decorations, ...: the functions count when their flag is set.
+        values = [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", text.partition("_MOTIF_WM_HINTS")[2].split("\n")[0])]
+        return values[1] if values and values[0] & 1 else None
+
+    text = props(window)
+    check(f"minimum size: {CLIENT[0]} by {CLIENT[1]}" in text and f"maximum size: {CLIENT[0]} by {CLIENT[1]}" in text,
+          "the main window's size hints fix its size", f"\n{text}")
+    allowed = text.partition("_NET_WM_ALLOWED_ACTIONS")[2].split("\n")[0]
+    check("_NET_WM_ACTION_MINIMIZE" in allowed and "_NET_WM_ACTION_CLOSE" in allowed and
+          "MAXIMIZE" not in allowed and "_NET_WM_ACTION_RESIZE" not in allowed,
+          "the window manager offers minimise and close, neither maximise nor resize", f" ({allowed})")
+    functions = motif_functions(text)
+    check(functions is not None and functions & 0x08 and not functions & 0x10,
+          "the main window asks for minimise without maximise", f" (functions {functions})")
+
+    desktop.key("alt+i")  # the reset's message box
+    box = desktop.wait_for("the message box", lambda: [w for w in desktop.shown_top_levels(process.pid)
+                                                        if w != window])[0]
+    text = props(box)
+    check(re.search(r"_NET_WM_WINDOW_TYPE\(ATOM\) = _NET_WM_WINDOW_TYPE_DIALOG", text) is not None,
+          "the message box is a dialog", f"\n{text}")
+    transient = re.search(r"WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)", text)
+    check(transient is not None and int(transient.group(1), 16) == window, "of the main window")
+    functions = motif_functions(text)
+    check(functions is not None and not functions & 0x18, "asking for neither minimise nor maximise",
+          f" (functions {functions})")
+    allowed = text.partition("_NET_WM_ALLOWED_ACTIONS")[2].split("\n")[0]
+    check("MAXIMIZE" not in allowed, "and the window manager offers no maximise", f" ({allowed})")
+    desktop.key("Return")
+    desktop.wait_for("the message box to close", lambda: desktop.shown_top_levels(process.pid) == [window])
+
+    desktop.key("alt+x")
+    await_exit(desktop, process, icon)
+
+
 def on_desktop(artifacts: Path, prefix: str, body, failure_shot="failure-screen.png",
                window_manager=False) -> bool:
     """Runs body(desktop) on a fresh desktop in a scratch folder; False after
@@ -826,7 +876,7 @@ def main():
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
     parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion", "clipboard-text",
                                                "minimise", "late-tray", "large-clipboard", "enter-desktops",
-                                               "no-tray"],
+                                               "no-tray", "decorations"],
                         action="append")
     parser.add_argument("--desktop", choices=["bare", "openbox"], action="append")
     options = parser.parse_args()
@@ -845,9 +895,9 @@ def main():
                  "companion": scenario_companion, "clipboard-text": scenario_clipboard_text,
                  "minimise": scenario_minimise, "late-tray": scenario_late_tray,
                  "large-clipboard": scenario_large_clipboard, "enter-desktops": scenario_enter_on_desktops,
-                 "no-tray": scenario_no_tray}
+                 "no-tray": scenario_no_tray, "decorations": scenario_decorations}
     # Minimising is the window manager's: on a bare server nothing minimises.
-    wm_only = {"minimise", "no-tray"}
+    wm_only = {"minimise", "no-tray", "decorations"}
     chosen = options.scenario or list(scenarios)
 
     failed = False

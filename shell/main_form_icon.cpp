@@ -52,10 +52,16 @@ void TfrmCreatefromClipBoard::Dispatch(TMessage& Message) {
 }
 
 void TfrmCreatefromClipBoard::WMSysCommand(TMessage& Message) {
-    if (Message.WParam == SC_MINIMIZE)
+    if (Message.WParam == SC_MINIMIZE) {
         HideToIcon();
-    else
+    } else if (Message.WParam == SC_RESTORE && !NotifyAreaAvailable()) {
+        // Without an icon to click, the window waits minimised: brought back,
+        // it proposes from the clipboard as the icon's show would.
         TForm::Dispatch(Message);
+        FormShow(this);
+    } else {
+        TForm::Dispatch(Message);
+    }
 }
 
 void TfrmCreatefromClipBoard::WMIconNotify(TMessage& Message) {

@@ -200,6 +200,10 @@ void MinimizedByUser(TForm* form) {
     Guarded(form, [form] { form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0); });
 }
 
+void RestoredByUser(TForm* form) {
+    Guarded(form, [form] { form->Perform(WM_SYSCOMMAND, SC_RESTORE, 0); });
+}
+
 bool EnterPressed(TForm* form) {
     std::vector<TComponent*> pending{form};
     while (!pending.empty()) {

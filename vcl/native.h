@@ -145,6 +145,8 @@ void MenuItemChosen(TMenuItem* item);
 // The title bar's close, and a minimise the window system has done.
 void CloseRequested(TForm* form);
 void MinimizedByUser(TForm* form);
+// The user brought a minimised form back, from the taskbar or window list.
+void RestoredByUser(TForm* form);
 // Enter that no focused control took: presses the default button; false
 // when there is none.
 bool EnterPressed(TForm* form);

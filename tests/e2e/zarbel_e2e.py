@@ -40,10 +40,19 @@ Scenario "late-tray": started before the tray host, the program waits for
 one and docks without showing its window; with none for longer, it shows
 the window, and its icon still docks when a host comes.
 
+Scenario "enter-desktops": with XDG_CURRENT_DESKTOP naming a desktop for
+which Qt loads its GNOME platform theme, Enter in the site name field still
+presses the add button.
+
 Each scenario runs twice: on a bare X server, and under the window manager
 openbox, where the frame counts in the centring and the window is also
 minimised by its title bar's button and by `xdotool windowminimize`
-(scenario "minimise", under openbox only).
+(scenario "minimise", under openbox only). Also under openbox only, scenario
+"no-tray": with no tray host at all the window shows by itself, an add
+minimises it, and brought back from the window list it proposes from the
+clipboard again. And scenario "decorations": the window manager is told that
+the main window has a fixed size, can be minimised and not maximised, and
+that a message box is a dialog of the main window.
 
 Every wait is bounded, and every process started here is ended on the way
 out, whatever happens.
@@ -405,9 +414,9 @@ def working_folder(scratch: Path, name: str) -> Path:
     return folder
 
 
-def start_program(desktop, program, folder, arguments, name):
+def start_program(desktop, program, folder, arguments, name, env=None):
     log = open(desktop.artifacts / f"zarbel-{name}.log", "wb")
-    env_extra = {"ZARBEL_DUMP_LAYOUT": str(desktop.scratch / f"layout-{name}.txt")}
+    env_extra = {"ZARBEL_DUMP_LAYOUT": str(desktop.scratch / f"layout-{name}.txt"), **(env or {})}
     saved = desktop.env
     desktop.env = {**saved, **env_extra}
     try:
@@ -748,6 +757,27 @@ def scenario_late_tray(desktop, program):
     await_exit(desktop, process, icon)
 
 
+def scenario_enter_on_desktops(desktop, program):
+    print("# scenario: Enter adds under the desktops that load GNOME's platform theme", flush=True)
+    for name in ("GNOME", "ubuntu:GNOME", "XFCE", "X-Cinnamon"):
+        label = "enter-" + name.replace(":", "-")
+        folder = working_folder(desktop.scratch, label)
+        desktop.set_clipboard(CLIPBOARD)
+        process = start_program(desktop, program, folder, ["/m"], label, {"XDG_CURRENT_DESKTOP": name})
+        window = desktop.wait_for("the main window", desktop.main_window)
+        icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+        desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+        desktop.key("Return")
+        desktop.wait_for(f"the window to hide under {name}", lambda: not desktop.shown_top_levels(process.pid))
+        written = (folder / "zarbel.dat").read_bytes()
+        check(written.startswith(HEADER + b"#SITE\r\n" + PROPOSED_NAME.encode("cp932")),
+              f"under XDG_CURRENT_DESKTOP={name} Enter in the site name adds the entry")
+        desktop.press_on(icon, 3)
+        desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
+        desktop.menu_key("x", lambda: process.poll() is not None)
+        await_exit(desktop, process, icon)
+
+
 def scenario_minimise(desktop, program):
     print("# scenario: minimised by the title bar's button and by xdotool", flush=True)
     folder = working_folder(desktop.scratch, "minimise")
@@ -790,6 +820,79 @@ def scenario_minimise(desktop, program):
     await_exit(desktop, process, icon)
 
 
+def scenario_no_tray(desktop, program):
+    print("# scenario: no tray at all, the window restored from the window list", flush=True)
+    folder = working_folder(desktop.scratch, "no-tray")
+    desktop.stop_tray()
+    desktop.set_clipboard(CLIPBOARD)
+    process = start_program(desktop, program, folder, [], "no-tray")
+    window = desktop.wait_for("the main window", desktop.main_window)
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    desktop.key("Return")
+    desktop.wait_for("the window to be minimised", lambda: desktop.wm_state(window) == "Iconic")
+    check((folder / "zarbel.dat").read_bytes() != HEADER, "without a tray the add minimises the window")
+
+    desktop.set_clipboard("http://second.example/page")
+    desktop.run("xdotool", "windowactivate", str(window))
+    desktop.wait_for("the window to be normal", lambda: desktop.wm_state(window) == "Normal")
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+    name = desktop.copy_focused_field("http://second.example/page")
+    check(name == "http---second.example-page",
+          f"restored from the window list, it proposes from the clipboard again (got {name!r})")
+
+    desktop.key("alt+x")
+    check(process.wait(timeout=WAIT) == 0, "the program ends with exit status 0")
+    desktop.start_tray()
+
+
+def scenario_decorations(desktop, program):
+    print("# scenario: what the window manager is told of the window and a message box", flush=True)
+    folder = working_folder(desktop.scratch, "decorations")
+    process = start_program(desktop, program, folder, ["/m"], "decorations")
+    window = desktop.wait_for("the main window", desktop.main_window)
+    icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
+    desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
+
+    def props(target):
+        return desktop.run("xprop", "-id", str(target), "WM_NORMAL_HINTS", "_NET_WM_ALLOWED_ACTIONS",
+                           "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR").stdout.decode()
+
+    def motif_functions(text):
+        # flags, functions, decorations, ...: the functions count when their flag is set.
+        values = [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", text.partition("_MOTIF_WM_HINTS")[2].split("\n")[0])]
+        return values[1] if values and values[0] & 1 else None
+
+    text = props(window)
+    check(f"minimum size: {CLIENT[0]} by {CLIENT[1]}" in text and f"maximum size: {CLIENT[0]} by {CLIENT[1]}" in text,
+          "the main window's size hints fix its size", f"\n{text}")
+    allowed = text.partition("_NET_WM_ALLOWED_ACTIONS")[2].split("\n")[0]
+    check("_NET_WM_ACTION_MINIMIZE" in allowed and "_NET_WM_ACTION_CLOSE" in allowed and
+          "MAXIMIZE" not in allowed and "_NET_WM_ACTION_RESIZE" not in allowed,
+          "the window manager offers minimise and close, neither maximise nor resize", f" ({allowed})")
+    functions = motif_functions(text)
+    check(functions is not None and functions & 0x08 and not functions & 0x10,
+          "the main window asks for minimise without maximise", f" (functions {functions})")
+
+    desktop.key("alt+i")  # the reset's message box
+    box = desktop.wait_for("the message box", lambda: [w for w in desktop.shown_top_levels(process.pid)
+                                                        if w != window])[0]
+    text = props(box)
+    check(re.search(r"_NET_WM_WINDOW_TYPE\(ATOM\) = _NET_WM_WINDOW_TYPE_DIALOG", text) is not None,
+          "the message box is a dialog", f"\n{text}")
+    transient = re.search(r"WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+)", text)
+    check(transient is not None and int(transient.group(1), 16) == window, "of the main window")
+    functions = motif_functions(text)
+    check(functions is not None and not functions & 0x18, "asking for neither minimise nor maximise",
+          f" (functions {functions})")
+    allowed = text.partition("_NET_WM_ALLOWED_ACTIONS")[2].split("\n")[0]
+    check("MAXIMIZE" not in allowed, "and the window manager offers no maximise", f" ({allowed})")
+    desktop.key("Return")
+    desktop.wait_for("the message box to close", lambda: desktop.shown_top_levels(process.pid) == [window])
+
+    desktop.key("alt+x")
+    await_exit(desktop, process, icon)
+
+
 def on_desktop(artifacts: Path, prefix: str, body, failure_shot="failure-screen.png",
                window_manager=False) -> bool:
     """Runs body(desktop) on a fresh desktop in a scratch folder; False after
@@ -821,7 +924,9 @@ def main():
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
     parser.add_argument("--scenario", choices=["tray", "shown", "odd-name", "companion", "clipboard-text",
-                                               "minimise", "late-tray", "large-clipboard", "signal"], action="append")
+                                               "minimise", "late-tray", "large-clipboard", "enter-desktops",
+                                               "no-tray", "decorations", "signal"],
+                        action="append")
     parser.add_argument("--desktop", choices=["bare", "openbox"], action="append")
     options = parser.parse_args()
     program = options.program.resolve()
@@ -838,9 +943,11 @@ def main():
     scenarios = {"tray": scenario_tray, "shown": scenario_shown, "odd-name": scenario_odd_name,
                  "companion": scenario_companion, "clipboard-text": scenario_clipboard_text,
                  "minimise": scenario_minimise, "late-tray": scenario_late_tray,
-                 "large-clipboard": scenario_large_clipboard, "signal": scenario_signal}
+                 "large-clipboard": scenario_large_clipboard, "enter-desktops": scenario_enter_on_desktops,
+                 "no-tray": scenario_no_tray, "decorations": scenario_decorations,
+                 "signal": scenario_signal}
     # Minimising is the window manager's: on a bare server nothing minimises.
-    wm_only = {"minimise"}
+    wm_only = {"minimise", "no-tray", "decorations"}
     chosen = options.scenario or list(scenarios)
 
     failed = False

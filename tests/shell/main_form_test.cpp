@@ -329,9 +329,21 @@ TEST_F(MainFormTest, MinimisingHidesToTheIconOrWithoutOneMinimises) {
     EXPECT_TRUE(form.Showing());
     EXPECT_TRUE(form.Minimized());
 
-    // Any other command is the platform's: restore brings it back.
+    // Restore brings it back and, with no icon to click, proposes from the
+    // clipboard as the icon's show would.
+    vcl::Clipboard()->SetAsText("http://restored/");
     form.Perform(WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(form.Minimized());
+    EXPECT_EQ(form.Edit2->Text(), "http://restored/");
+
+    // With the icon, a restore is the platform's alone.
+    vcl::testing::SetNotifyAreaOverride(true);
+    form.Minimize();
+    vcl::Clipboard()->SetAsText("http://later/");
+    form.Perform(WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(form.Minimized());
+    EXPECT_EQ(form.Edit2->Text(), "http://restored/");
+    vcl::testing::SetNotifyAreaOverride(std::nullopt);
 }
 
 TEST_F(MainFormTest, LeftButtonOnTheIconShowsTheWindowOtherMouseMessagesDoNothing) {

@@ -104,10 +104,14 @@ void FormWidget::changeEvent(QEvent* event) {
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     const bool minimisedNow = windowState() & Qt::WindowMinimized;
     const bool minimisedBefore = change->oldState() & Qt::WindowMinimized;
+    TForm* form = Form();
+    if (minimisedBefore && !minimisedNow && !restoringByProgram && isVisible()) {
+        QTimer::singleShot(0, this, [form] { events::RestoredByUser(form); });
+        return;
+    }
     if (!minimisedNow || minimisedBefore || minimisingByProgram) return;
     // The window system has minimised the window already; the command
     // follows once this event is done.
-    TForm* form = Form();
     QTimer::singleShot(0, this, [form] { events::MinimizedByUser(form); });
 }
 
@@ -154,9 +158,11 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->setWindowIconText(qt::ToQt(taskbarText));
+    widget->restoringByProgram = true;
     if (widget->windowState() & Qt::WindowMinimized)
         widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
     widget->show();
+    widget->restoringByProgram = false;
     widget->raise();
     widget->activateWindow();
 }
@@ -165,7 +171,9 @@ void BringToFront(ControlImpl& form) {
     form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
+    widget->restoringByProgram = true;
     if (widget->isMinimized()) widget->showNormal();
+    widget->restoringByProgram = false;
     widget->raise();
     widget->activateWindow();
 }
@@ -215,7 +223,11 @@ void MinimizeForm(ControlImpl& form) {
 
 void RestoreForm(ControlImpl& form) {
     form.MakeChildren();
-    if (auto* widget = qt::WidgetAs<qt::FormWidget>(form)) widget->showNormal();
+    auto* widget = qt::WidgetAs<qt::FormWidget>(form);
+    if (!widget) return;
+    widget->restoringByProgram = true;
+    widget->showNormal();
+    widget->restoringByProgram = false;
 }
 
 TPoint WindowOrigin(const ControlImpl& form) {

@@ -19,6 +19,8 @@ public:
     // Set while the program itself minimises the window, so that it is not
     // taken for the user's minimise command.
     bool minimisingByProgram = false;
+    // The same for the program's own restore.
+    bool restoringByProgram = false;
     // Cleared while a message box keeps the window still.
     bool takesInput = true;
 

@@ -658,6 +658,51 @@ bool CaptionDrawnActive(HWND window) {
 
 // Started with /m, the window is in front with an active title bar, and
 // the site name has the focus.
+// Whether every label's text fits the room its control gives it, measured
+// with the control's own font: a static text its client area, a button its
+// face inside the edges, a radio button the room beside its circle, a group
+// box the frame's top line. Names the labels that do not.
+bool LabelsFit(HWND window) {
+    const Controls controls = ControlsOf(window);
+    const UINT dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int found = GetDeviceCaps(screen, LOGPIXELSX);
+        ReleaseDC(nullptr, screen);
+        return static_cast<UINT>(found);
+    }();
+    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
+    struct Label {
+        HWND control;
+        int room;  // taken from the client width
+    };
+    std::vector<Label> labels;
+    for (HWND control : controls.statics) labels.push_back({control, 0});
+    for (HWND control : controls.buttons) labels.push_back({control, 2 * GetSystemMetrics(SM_CXEDGE) + scaled(2)});
+    for (HWND control : controls.radios) labels.push_back({control, GetSystemMetrics(SM_CXMENUCHECK) + scaled(3)});
+    for (HWND control : controls.groups) labels.push_back({control, scaled(8) + scaled(4)});
+    bool all = true;
+    for (const Label& label : labels) {
+        const int length = GetWindowTextLengthW(label.control);
+        if (length == 0) continue;
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(label.control, text.data(), length + 1)));
+        HDC dc = GetDC(label.control);
+        HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label.control, WM_GETFONT, 0, 0)));
+        RECT needed{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc, before);
+        ReleaseDC(label.control, dc);
+        RECT client;
+        GetClientRect(label.control, &client);
+        if (needed.right > client.right - label.room) {
+            std::printf("\"%s\" needs %ld px, its control gives %ld at %u dpi\n", TextOf(label.control).c_str(),
+                        needed.right, client.right - label.room, dpi);
+            all = false;
+        }
+    }
+    return all && !labels.empty();
+}
+
 void StartedShown(const std::string& exe, const std::string& folder) {
     Program program = Start(exe, folder, "/m");
     if (!program.main) return;
@@ -666,8 +711,9 @@ void StartedShown(const std::string& exe, const std::string& folder) {
     const Controls controls = ControlsOf(program.main);
     Check(!controls.edits.empty() && WaitFor([&] { return FocusOf(program) == controls.edits[0]; }),
           "started with /m, the site name has the focus");
-    Sleep(300);  // the frame is drawn after the activation
-    Check(CaptionDrawnActive(program.main), "started with /m, the title bar is drawn active");
+    // The frame is drawn after the activation.
+    Check(WaitFor([&] { return CaptionDrawnActive(program.main); }), "started with /m, the title bar is drawn active");
+    Check(LabelsFit(program.main), "every label's text fits its control at 96 dpi");
     Check(ChooseFromMenu(program, 'x'), "the menu's exit item is chosen by its access key X");
     CheckWayOut(program, "the menu's exit item after /m");
 }
@@ -758,6 +804,7 @@ void Dpi(const std::string& exe, const std::string& folder) {
             }
         }
         Check(scaled, "every control's place and size is the design's, half as large again");
+        Check(LabelsFit(program.main), "every label's text fits its control at 144 dpi");
     } else {
         Check(false, "four edit fields, two lists, two radio buttons and two group boxes");
     }

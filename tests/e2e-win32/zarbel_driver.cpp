@@ -659,9 +659,11 @@ bool CaptionDrawnActive(HWND window) {
 // Started with /m, the window is in front with an active title bar, and
 // the site name has the focus.
 // Whether every label's text fits the room its control gives it, measured
-// with the control's own font: a static text its client area, a button its
-// face inside the edges, a radio button the room beside its circle, a group
-// box the frame's top line. Names the labels that do not.
+// with the window's designed font (ＭＳ Ｐゴシック, 12 pixels at 96 dpi, as the
+// system substitutes it; a font handle of another process cannot be used
+// here): a static text its client area, a button its face inside the edges,
+// a radio button the room beside its circle, a group box the frame's top
+// line. Names the labels that do not.
 bool LabelsFit(HWND window) {
     const Controls controls = ControlsOf(window);
     const UINT dpi = [] {
@@ -680,18 +682,22 @@ bool LabelsFit(HWND window) {
     for (HWND control : controls.buttons) labels.push_back({control, 2 * GetSystemMetrics(SM_CXEDGE) + scaled(2)});
     for (HWND control : controls.radios) labels.push_back({control, GetSystemMetrics(SM_CXMENUCHECK) + scaled(3)});
     for (HWND control : controls.groups) labels.push_back({control, scaled(8) + scaled(4)});
+    LOGFONTW designed{};
+    designed.lfHeight = scaled(12);
+    designed.lfWeight = FW_NORMAL;
+    designed.lfCharSet = SHIFTJIS_CHARSET;
+    lstrcpynW(designed.lfFaceName, L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF", LF_FACESIZE);
+    HFONT font = CreateFontIndirectW(&designed);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ before = SelectObject(dc, font);
     bool all = true;
     for (const Label& label : labels) {
         const int length = GetWindowTextLengthW(label.control);
         if (length == 0) continue;
         std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
         text.resize(static_cast<std::size_t>(GetWindowTextW(label.control, text.data(), length + 1)));
-        HDC dc = GetDC(label.control);
-        HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label.control, WM_GETFONT, 0, 0)));
         RECT needed{0, 0, 0, 0};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_SINGLELINE);
-        SelectObject(dc, before);
-        ReleaseDC(label.control, dc);
         RECT client;
         GetClientRect(label.control, &client);
         if (needed.right > client.right - label.room) {
@@ -700,6 +706,9 @@ bool LabelsFit(HWND window) {
             all = false;
         }
     }
+    SelectObject(dc, before);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
     return all && !labels.empty();
 }
 

@@ -440,7 +440,7 @@ void Keys(const std::string& exe, const std::string& folder) {
     for (HWND expected : round) {
         HWND before = FocusOf(program);
         Press(program, VK_TAB);
-        WaitFor([&] { return FocusOf(program) != before; }, 3000);
+        WaitFor([&] { return FocusOf(program) != before; });
         if (FocusOf(program) != expected) {
             inOrder = false;
             std::printf("Tab went to \"%s\" (%s)\n", TextOf(FocusOf(program)).c_str(), ClassOf(FocusOf(program)).c_str());
@@ -451,10 +451,10 @@ void Keys(const std::string& exe, const std::string& folder) {
     Check(inOrder, "Tab visits the lists, fields, buttons and the checked radio button in the window's order");
     Check(selected, "an edit field reached by Tab has its whole text selected");
     Press(program, VK_TAB, false, true);
-    Check(WaitFor([&] { return FocusOf(program) == controls.combos[0]; }, 3000),
+    Check(WaitFor([&] { return FocusOf(program) == controls.combos[0]; }),
           "Shift+Tab goes back from the site name to the data-file list");
     Press(program, VK_TAB);
-    Check(WaitFor([&] { return FocusOf(program) == controls.edits[0]; }, 3000), "and Tab forward again");
+    Check(WaitFor([&] { return FocusOf(program) == controls.edits[0]; }), "and Tab forward again");
 
     // Escape closes nothing.
     Press(program, VK_ESCAPE);
@@ -467,7 +467,7 @@ void Keys(const std::string& exe, const std::string& folder) {
     for (int i = 0; i < 4; ++i) {
         HWND at = FocusOf(program);
         Press(program, VK_TAB);
-        WaitFor([&] { return FocusOf(program) != at; }, 3000);
+        WaitFor([&] { return FocusOf(program) != at; });
     }
     Check(FocusOf(program) == reset, "four Tabs from the site name reach the reset button");
     Press(program, VK_RETURN);
@@ -546,7 +546,7 @@ HWND OtherProgramWindow() {
 
 void Activate(HWND hwnd) {
     SetForegroundWindow(hwnd);
-    WaitFor([&] { return GetForegroundWindow() == hwnd; }, 3000);
+    WaitFor([&] { return GetForegroundWindow() == hwnd; });
     MSG message;  // the driver's own window wants its messages handled
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
@@ -556,10 +556,10 @@ void Activate(HWND hwnd) {
 // presses a button by its access key (I resets zarbel.dat, X quits).
 void CheckLetterLands(const Program& program, HWND siteName, WORD letter, const std::string& after,
                       const std::string& dataFile, const std::string& unchanged) {
-    WaitFor([&] { return GetForegroundWindow() == program.main; }, 3000);
+    WaitFor([&] { return GetForegroundWindow() == program.main; });
     Type(letter);
     const std::string expected(1, static_cast<char>(std::tolower(letter)));
-    Check(WaitFor([&] { return TextOf(siteName) == expected; }, 3000),
+    Check(WaitFor([&] { return TextOf(siteName) == expected; }),
           ("a plain letter typed " + after + " lands in the site name").c_str());
     Sleep(200);  // time for a wrong key's effect to show
     Check(ReadFile(dataFile) == unchanged && WaitForSingleObject(program.info.hProcess, 0) == WAIT_TIMEOUT &&
@@ -603,7 +603,7 @@ void Focus(const std::string& exe, const std::string& folder) {
     // the window to the front with the box over it.
     Check(ChooseFromMenu(program, VK_ESCAPE), "the icon's menu opens while the box is open; Escape closes it");
     IconClick(program, WM_LBUTTONDOWN);
-    Check(WaitFor([&] { return GetForegroundWindow() == box; }, 3000) && BoxCount(program.info.dwProcessId) == 1,
+    Check(WaitFor([&] { return GetForegroundWindow() == box; }) && BoxCount(program.info.dwProcessId) == 1,
           "the icon's left button while the box is open puts the box in front");
     Activate(box);
     Type(VK_RETURN);

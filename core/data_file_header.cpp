@@ -7,9 +7,14 @@
 
 namespace zarbel {
 
-ResetResult ResetOwnDataFile(std::string_view workFolder) {
+std::string DataFileHeaderBytes() {
     std::string bytes(DataFileHeader.size() * 2, '\0');
     bytes.resize(ExpandLineEnds(DataFileHeader.data(), DataFileHeader.size(), bytes.data()));
+    return bytes;
+}
+
+ResetResult ResetOwnDataFile(std::string_view workFolder) {
+    const std::string bytes = DataFileHeaderBytes();
     const system::Folder folder = system::OpenWorkFolder(workFolder);
     switch (system::ReplaceContent(folder, system::ResolveName(folder, OwnDataFile), bytes)) {
         case system::ReplaceOutcome::Replaced: return ResetResult::Reset;

@@ -1,6 +1,7 @@
 #pragma once
 // The data file's header and the reset of the program's own data file.
 
+#include <string>
 #include <string_view>
 
 namespace zarbel {
@@ -10,6 +11,9 @@ inline constexpr std::string_view OwnDataFile = "zarbel.dat";
 
 // Two lines, "QuelmarDat20" and "0"; 17 bytes on disk with CR LF.
 inline constexpr std::string_view DataFileHeader = "QuelmarDat20\n0\n";
+
+// The header as it stands on disk.
+std::string DataFileHeaderBytes();
 
 // zarbel.dat を初期化しました.
 inline constexpr std::string_view ResetDoneMessage =

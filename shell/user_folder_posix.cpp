@@ -18,7 +18,6 @@
 
 #include "core/data_file_header.h"
 #include "core/system/code_page.h"
-#include "core/text_mode.h"
 #include "vcl/exception.h"
 
 // Where the package puts the sample template, from the program's folder.
@@ -143,9 +142,7 @@ bool PrepareUserFolder(const std::string& folder, const std::string& sampleTempl
         const std::optional<std::string> sample = ReadWhole(sampleTemplate);
         if (!sample || !PlaceOnce(folder, "default.tpl", *sample)) return false;
     }
-    std::string header(DataFileHeader.size() * 2, '\0');
-    header.resize(ExpandLineEnds(DataFileHeader.data(), DataFileHeader.size(), header.data()));
-    return PlaceOnce(folder, std::string(OwnDataFile), header);
+    return PlaceOnce(folder, std::string(OwnDataFile), DataFileHeaderBytes());
 }
 
 std::string InstalledSample() {

@@ -29,6 +29,7 @@
 #include "vcl/native.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/font_substitutes.h"
+#include "vcl/qt/form_widget.h"
 #include "vcl/qt/icons.h"
 
 namespace vcl::native {
@@ -131,6 +132,7 @@ void Initialize() {
         new QApplication(arguments.count, arguments.pointers.data());
         LoadQtTranslations();
         WatchWakePipe();
+        qt::WatchFocusAndInput();
     }
     // The program ends through its own shutdown, never because its last
     // window was hidden or closed.

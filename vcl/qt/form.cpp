@@ -24,6 +24,9 @@ namespace {
 // and the user's input to a window that a message box keeps still is
 // dropped, without greying the window as disabling would.
 class FocusAndInputFilter : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
@@ -72,13 +75,12 @@ private:
 
 }  // namespace
 
+void WatchFocusAndInput() {
+    QCoreApplication::instance()->installEventFilter(new FocusAndInputFilter(QCoreApplication::instance()));
+}
+
 FormWidget::FormWidget(TControl* form) : QWidget(nullptr), form_(form) {
     setAttribute(Qt::WA_QuitOnClose, false);
-    static FocusAndInputFilter* filter = nullptr;
-    if (!filter) {
-        filter = new FocusAndInputFilter;
-        QCoreApplication::instance()->installEventFilter(filter);
-    }
 }
 
 bool FormWidget::event(QEvent* event) {

@@ -12,6 +12,10 @@ class TForm;
 
 namespace vcl::qt {
 
+// Installed once with the application: every control's focus reaches its
+// form's record, and a form kept still by a message box takes no input.
+void WatchFocusAndInput();
+
 class FormWidget : public QWidget {
 public:
     explicit FormWidget(TControl* form);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/system/code_page.h"
 #include "vcl/native.h"
 #include "vcl/win32/control_impl.h"
 
@@ -110,7 +109,6 @@ std::string Text(const ControlImpl& impl) {
     if (!impl.hwnd) return {};
     // The system would give a near character where code page 932 has none;
     // the class library reads "?".
-    if (impl.unicode) return zarbel::system::Utf8ToCp932Lossy(TextUtf8(impl));
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(impl.hwnd)) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(impl.hwnd, text.data(), static_cast<int>(text.size()))));
     return win32::Cp932OfWide(text);

@@ -1,36 +1,13 @@
-#include <QFocusEvent>
-
-#include "vcl/native.h"
+#include "vcl/native/edit.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/line_field.h"
 #include "vcl/qt/qt_text.h"
 
 namespace vcl {
 
-namespace {
-
-class EditWidget : public qt::LineField {
-protected:
-    void focusInEvent(QFocusEvent* event) override {
-        LineField::focusInEvent(event);
-        // By the keyboard or from the program: the whole text is selected.
-        // A mouse click places the cursor; a window coming back to the
-        // front keeps what was selected.
-        switch (event->reason()) {
-            case Qt::TabFocusReason:
-            case Qt::BacktabFocusReason:
-            case Qt::ShortcutFocusReason:
-            case Qt::OtherFocusReason: selectAll(); break;
-            default: break;
-        }
-    }
-};
-
-}  // namespace
-
 namespace qt {
 QWidget* NewEditWidget() {
-    return new EditWidget;
+    return new LineField;
 }
 }  // namespace qt
 

@@ -3,7 +3,9 @@
 // run from it. Like every header here, in the class library's own terms
 // (pixels at 96 dpi, code page 932 texts): the rules in vcl/*.cpp call these
 // and nothing else of the window system, and the backend calls back into the
-// rules through vcl::events.
+// rules through vcl::events. The port's system services (port.h,
+// window_services.h) are the backend's as well, except on Windows, where
+// they are the system's.
 
 #include <functional>
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "vcl/native.h"
+#include "vcl/qt/clipboard_focus.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/form_widget.h"
 #include "vcl/qt/frame_extents.h"
@@ -108,6 +109,7 @@ void FormWidget::changeEvent(QEvent* event) {
     const bool minimisedBefore = change->oldState() & Qt::WindowMinimized;
     TForm* form = Form();
     if (minimisedBefore && !minimisedNow && !restoringByProgram && isVisible()) {
+        AwaitClipboard(*this);
         QTimer::singleShot(0, this, [form] { events::RestoredByUser(form); });
         return;
     }
@@ -160,6 +162,7 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->setWindowIconText(qt::ToQt(taskbarText));
+    qt::AwaitClipboard(*widget);
     widget->restoringByProgram = true;
     if (widget->windowState() & Qt::WindowMinimized)
         widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);

@@ -3,6 +3,7 @@
 // minimise into the form's messages, and the Enter key into a press of the
 // default button.
 
+#include <QPointer>
 #include <QWidget>
 
 namespace vcl {
@@ -27,6 +28,11 @@ public:
     bool restoringByProgram = false;
     // Cleared while a message box keeps the window still.
     bool takesInput = true;
+    // Where the clipboard follows the focus: the wait for it after a show.
+    QPointer<QObject> clipboardWait;
+
+    // Taken for a form when its events come: it is still being built now.
+    TForm* Form() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -35,8 +41,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Taken for a form when its events come: it is still being built now.
-    TForm* Form() const;
     TControl* form_;
 };
 

@@ -1,0 +1,96 @@
+#include "vcl/qt/clipboard_focus.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "vcl/native.h"
+#include "vcl/qt/form_widget.h"
+
+namespace vcl::qt {
+
+namespace {
+
+// After the focus came: XWayland takes the clipboard over from the
+// compositor only when one of its windows is focused for the first time.
+constexpr int OfferMomentMs = 2000;
+
+// XWayland names its outputs so; an X server of its own has other names.
+bool OnXWayland() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->name().startsWith(QLatin1String("XWAYLAND"))) return true;
+    return false;
+}
+
+class ClipboardWait : public QObject {
+public:
+    explicit ClipboardWait(FormWidget& form) : QObject(&form), form_(form) {
+        form.installEventFilter(this);
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+            if (mode == QClipboard::Clipboard) Offer();
+        });
+        moment_.setSingleShot(true);
+        connect(&moment_, &QTimer::timeout, this, &ClipboardWait::Stop);
+        if (form.isActiveWindow()) Focused();
+    }
+
+    void Stop() {
+        stopped_ = true;
+        form_.removeEventFilter(this);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate)
+            Focused();
+        else if (event->type() == QEvent::Hide)
+            Stop();
+        return false;
+    }
+
+private:
+    void Focused() {
+        if (!moment_.isActive()) moment_.start(OfferMomentMs);
+        Offer();
+    }
+
+    // Told from the loop, once the event that brought the clipboard is done.
+    void Offer() {
+        if (stopped_ || !form_.isActiveWindow()) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (stopped_) return;
+                events::ClipboardArrived(form_.Form());
+                if (!stopped_ && native::ClipboardHasText()) Stop();
+            },
+            Qt::QueuedConnection);
+    }
+
+    FormWidget& form_;
+    QTimer moment_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+bool ClipboardFollowsFocus() {
+    static const bool follows = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || OnXWayland();
+    return follows;
+}
+
+bool ClipboardReadableNow() {
+    return !ClipboardFollowsFocus() || QGuiApplication::focusWindow();
+}
+
+void AwaitClipboard(FormWidget& form) {
+    if (!ClipboardFollowsFocus()) return;
+    if (auto* earlier = static_cast<ClipboardWait*>(form.clipboardWait.data())) earlier->Stop();
+    form.clipboardWait = new ClipboardWait(form);
+}
+
+}  // namespace vcl::qt

@@ -13,8 +13,9 @@ namespace vcl::qt {
 
 namespace {
 
-// After the focus came: XWayland takes the clipboard over from the
-// compositor only when one of its windows is focused for the first time.
+// After the focus came. XWayland takes the clipboard over from the
+// compositor only once one of its windows is focused, and the first read
+// may come before that and find nothing.
 constexpr int OfferMomentMs = 2000;
 
 // XWayland names its outputs so; an X server of its own has other names.
@@ -30,7 +31,8 @@ public:
     explicit ClipboardWait(FormWidget& form) : QObject(&form), form_(form) {
         form.installEventFilter(this);
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-            if (mode == QClipboard::Clipboard) Offer();
+            // The program's own copy, from a field, is no news.
+            if (mode == QClipboard::Clipboard && !QGuiApplication::clipboard()->ownsClipboard()) Offer();
         });
         moment_.setSingleShot(true);
         connect(&moment_, &QTimer::timeout, this, &ClipboardWait::Stop);
@@ -66,7 +68,6 @@ private:
             [this] {
                 if (stopped_) return;
                 events::ClipboardArrived(form_.Form());
-                if (!stopped_ && native::ClipboardHasText()) Stop();
             },
             Qt::QueuedConnection);
     }

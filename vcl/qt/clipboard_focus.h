@@ -14,8 +14,8 @@ bool ClipboardFollowsFocus();
 // the focus and no window of the program has it.
 bool ClipboardReadableNow();
 // The form has just been shown or brought back. Once it has the focus, and
-// again whenever the clipboard's content comes in the moment after that, it
-// is told that the clipboard can be read, until a read finds text there.
+// again whenever another program's clipboard comes in the moment after
+// that, it is told that the clipboard can be read.
 void AwaitClipboard(FormWidget& form);
 
 }  // namespace vcl::qt

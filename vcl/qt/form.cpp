@@ -163,6 +163,10 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
     if (!widget) return;
     widget->setWindowIconText(qt::ToQt(taskbarText));
     qt::AwaitClipboard(*widget);
+    // Back where it was. A window manager that frames the window moves it on
+    // the way out to where its frame stood (GNOME's title bar, 37 pixels),
+    // and Qt would map it there.
+    if (widget->hiddenAt) widget->setGeometry(QRect(*widget->hiddenAt, widget->size()));
     widget->restoringByProgram = true;
     if (widget->windowState() & Qt::WindowMinimized)
         widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
@@ -207,6 +211,7 @@ void CentreOnScreen(ControlImpl& form) {
 void HideForm(ControlImpl& form) {
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
+    if (widget->isVisible()) widget->hiddenAt = widget->geometry().topLeft();
     // The minimised state stays until the window is shown again: Qt's X11
     // side maps a window as it leaves that state, even a hidden one.
     widget->hide();

@@ -3,8 +3,10 @@
 // minimise into the form's messages, and the Enter key into a press of the
 // default button.
 
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 namespace vcl {
 class TControl;
@@ -30,6 +32,8 @@ public:
     bool takesInput = true;
     // Where the clipboard follows the focus: the wait for it after a show.
     QPointer<QObject> clipboardWait;
+    // Where the client area stood when the window was last hidden.
+    std::optional<QPoint> hiddenAt;
 
     // Taken for a form when its events come: it is still being built now.
     TForm* Form() const;

@@ -180,6 +180,13 @@ void BringToFront(ControlImpl& form) {
     form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
+    // Wayland tells no program that its window was minimised, nor lets it
+    // come forward by itself: shown afresh, the window is back in front.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !widget->isActiveWindow()) {
+        widget->hide();
+        widget->show();
+        return;
+    }
     widget->restoringByProgram = true;
     if (widget->isMinimized()) widget->showNormal();
     widget->restoringByProgram = false;

@@ -14,7 +14,9 @@ and as an X11 program through XWayland (xcb):
 - with a tray: Enter adds the entry and hides the window; the icon is registered with waybar's StatusNotifierItem
   watcher, and activated as waybar does on a click it brings the window
   back, at the same place, proposing from the clipboard as it is then;
-  hidden again, a second activation does the same once more;
+  hidden again, a second activation does the same once more; left shown
+  on a workspace out of sight, the window comes to the user's workspace
+  with its fields as they were;
 - closing the window ends the program with exit status 0.
 
 A compositor hands the clipboard only to a focused window, and XWayland
@@ -185,8 +187,9 @@ class Session:
             if self.account:
                 for path in (bar, bar / "config", bar / "style.css"):
                     os.chown(path, self.account.pw_uid, self.account.pw_gid)
+            # Without the accessibility bus, which would outlive the session.
             self.spawn(["waybar", "--config", str(bar / "config"), "--style", str(bar / "style.css")],
-                       log="waybar.log")
+                       log="waybar.log", env={"NO_AT_BRIDGE": "1"})
             self.wait_for("waybar's tray watcher", lambda: self.registered_items() is not None)
             self.wait_for("waybar's bar", lambda: self.free_area()["y"] > 0)
 
@@ -198,6 +201,20 @@ class Session:
     def free_area(self):
         """The workspace's rectangle: the output less the bar."""
         return next(w["rect"] for w in self.ipc("get_workspaces") if w["visible"])
+
+    def workspace_of(self, window):
+        """The name of the workspace that holds the node."""
+        def walk(node, workspace):
+            if node.get("type") == "workspace":
+                workspace = node.get("name")
+            if node.get("id") == window["id"]:
+                return workspace
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = walk(child, workspace)
+                if found:
+                    return found
+            return None
+        return walk(self.ipc("get_tree"), None)
 
     def window(self):
         """The main window's node in sway's tree, or None."""
@@ -352,9 +369,20 @@ def scenario(session, program, platform):
             got = session.focused_field(clip)
             check(got == name, f"shown from the icon, it proposes {name!r} (got {got!r})")
             add_and_hide(name, url)
+        # Shown, but out of sight on the first workspace: the icon brings it
+        # to the user, with the fields as they were.
         session.activate(item)
         session.wait_for("the window back, focused", lambda: (
             lambda node: node if node and node.get("focused") else None)(session.window()))
+        session.run("swaymsg", "workspace", "2")
+        session.wait_for("the other workspace", lambda: session.window() and not session.window()["focused"])
+        session.set_clipboard("http://not.proposed/")
+        session.activate(item)
+        session.wait_for("the window on the workspace in sight, focused", lambda: (
+            lambda node: node and node.get("focused") and session.workspace_of(node) == "2")(session.window()))
+        check(True, "the icon brings a window out of sight to the workspace in sight")
+        got = session.focused_field("http://not.proposed/")
+        check(got == name, f"its fields kept, the site name is {name!r} (got {got!r})")
     else:
         # Without a tray an add would only minimise, which sway does not do.
         print("# no tray: the add and the shows from the icon are left out", flush=True)

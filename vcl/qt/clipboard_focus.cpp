@@ -3,11 +3,11 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include "vcl/native.h"
 #include "vcl/qt/form_widget.h"
+#include "vcl/qt/wayland_desktop.h"
 
 namespace vcl::qt {
 
@@ -17,14 +17,6 @@ namespace {
 // compositor only once one of its windows is focused, and the first read
 // may come before that and find nothing.
 constexpr int OfferMomentMs = 2000;
-
-// XWayland names its outputs so; an X server of its own has other names.
-bool OnXWayland() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->name().startsWith(QLatin1String("XWAYLAND"))) return true;
-    return false;
-}
 
 class ClipboardWait : public QObject {
 public:
@@ -79,17 +71,12 @@ private:
 
 }  // namespace
 
-bool ClipboardFollowsFocus() {
-    static const bool follows = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || OnXWayland();
-    return follows;
-}
-
 bool ClipboardReadableNow() {
-    return !ClipboardFollowsFocus() || QGuiApplication::focusWindow();
+    return !OnWaylandDesktop() || QGuiApplication::focusWindow();
 }
 
 void AwaitClipboard(FormWidget& form) {
-    if (!ClipboardFollowsFocus()) return;
+    if (!OnWaylandDesktop()) return;
     if (auto* earlier = static_cast<ClipboardWait*>(form.clipboardWait.data())) earlier->Stop();
     form.clipboardWait = new ClipboardWait(form);
 }

@@ -14,6 +14,7 @@
 #include "vcl/qt/frame_extents.h"
 #include "vcl/qt/qt_text.h"
 #include "vcl/qt/scale.h"
+#include "vcl/qt/wayland_desktop.h"
 
 namespace vcl {
 
@@ -180,10 +181,13 @@ void BringToFront(ControlImpl& form) {
     form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
-    // Wayland tells no program that its window was minimised, nor lets it
-    // come forward by itself: shown afresh, the window is back in front.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !widget->isActiveWindow()) {
+    // A Wayland desktop brings no window forward at the program's request,
+    // and natively tells no program that its window was minimised: shown
+    // afresh where it stood, the window is back in front.
+    if (qt::OnWaylandDesktop() && !widget->isActiveWindow()) {
+        const QRect place = widget->geometry();
         widget->hide();
+        widget->setGeometry(place);
         widget->show();
         return;
     }

@@ -183,8 +183,9 @@ void BringToFront(ControlImpl& form) {
     if (!widget) return;
     // A Wayland desktop brings no window forward at the program's request,
     // and natively tells no program that its window was minimised: shown
-    // afresh where it stood, the window is back in front.
-    if (qt::OnWaylandDesktop() && !widget->isActiveWindow()) {
+    // afresh where it stood, the window is back in front. One of the
+    // program's windows in front already (a message box) stays so.
+    if (qt::OnWaylandDesktop() && !QApplication::activeWindow()) {
         const QRect place = widget->geometry();
         widget->hide();
         widget->setGeometry(place);

@@ -146,8 +146,9 @@ exec gnome-shell --headless --wayland --virtual-monitor 1024x768'
         self.env["WAYLAND_DISPLAY"] = "wayland-0"
         display, authority = self.eval('[imports.gi.GLib.getenv("DISPLAY"), imports.gi.GLib.getenv("XAUTHORITY")]')
         self.env["DISPLAY"], self.env["XAUTHORITY"] = display, authority
-        self.eval("imports.ui.main.overview.hide(); true")
-        self.wait_for("the desktop, out of the overview", lambda: self.eval("!imports.ui.main.overview.visible"))
+        # Asked again until done: the start-up animation ignores it.
+        self.wait_for("the desktop, out of the overview", lambda: self.eval(
+            "(o => { o.hide(); return !o.visible; })(imports.ui.main.overview)"))
         self.wait_for("the AppIndicator host", lambda: b"true" in self.run(
             "gdbus", "call", "--session", "-d", "org.kde.StatusNotifierWatcher", "-o", "/StatusNotifierWatcher",
             "-m", "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",

@@ -133,6 +133,12 @@ class Session:
     def start(self):
         if os.geteuid() == 0:
             self.account = account()
+            # XWayland's sockets go there; on a fresh machine the user could
+            # not make it as the X server wants it.
+            sockets = Path("/tmp/.X11-unix")
+            if not sockets.exists():
+                sockets.mkdir()
+                sockets.chmod(0o1777)
             self.drop = ["setpriv", f"--reuid={self.account.pw_uid}", f"--regid={self.account.pw_gid}",
                          "--init-groups", "--"]
         self.runtime.mkdir(mode=0o700)

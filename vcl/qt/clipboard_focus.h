@@ -11,9 +11,8 @@ class FormWidget;
 // desktop while no window of the program has the focus.
 bool ClipboardReadableNow();
 // On a Wayland desktop: the form has just been shown or brought back. Once
-// it has the focus, and
-// again whenever another program's clipboard comes in the moment after
-// that, it is told that the clipboard can be read.
+// it has the focus, and again whenever another program's clipboard comes
+// in the moment after that, it is told that the clipboard can be read.
 void AwaitClipboard(FormWidget& form);
 
 }  // namespace vcl::qt

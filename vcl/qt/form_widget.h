@@ -30,7 +30,7 @@ public:
     bool restoringByProgram = false;
     // Cleared while a message box keeps the window still.
     bool takesInput = true;
-    // Where the clipboard follows the focus: the wait for it after a show.
+    // On a Wayland desktop: the wait for the clipboard after a show.
     QPointer<QObject> clipboardWait;
     // Where the client area stood when the window was last hidden.
     std::optional<QPoint> hiddenAt;

@@ -46,6 +46,20 @@ function tap(keyval, mods) {
     for (const m of mods.reverse()) global._zarbelKeys.notify_keyval(t, m, Clutter.KeyState.RELEASED);
 }
 """
+POINTER = """
+const Clutter = imports.gi.Clutter;
+if (!global._zarbelPointer) global._zarbelPointer = Clutter.get_default_backend().get_default_seat()
+    .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+function clickAt(x, y) {
+    const p = global._zarbelPointer;
+    p.notify_absolute_motion(global.get_current_time() * 1000, x, y);
+    imports.gi.GLib.timeout_add(imports.gi.GLib.PRIORITY_DEFAULT, 200, () => {
+        p.notify_button(global.get_current_time() * 1000, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
+        p.notify_button(global.get_current_time() * 1000, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
+        return false;
+    });
+}
+"""
 WINDOW = f"global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() == {json.dumps(TITLE)})"
 
 
@@ -183,6 +197,10 @@ exec gnome-shell --headless --wayland --virtual-monitor 1024x768'
     def keys(self, call):
         self.eval(f"(() => {{ {KEYS} {call}; return true; }})()")
 
+    def pointer(self, call):
+        """Runs the call with clickAt(x, y), a left click by a virtual pointer."""
+        self.eval(f"(() => {{ {POINTER} {call}; return true; }})()")
+
     def focused_field(self, previous):
         def probe():
             self.keys("tap(Clutter.KEY_c, [Clutter.KEY_Control_L])")
@@ -262,6 +280,17 @@ def run_program(shell, process, platform):
         check((back["x"], back["y"]) == (first["x"], first["y"]), "where it was")
         got = shell.focused_field("http://second.example/")
         check(got == "http---second.example-", f"proposing from the clipboard again (got {got!r})")
+    else:
+        # The minimise button of the title bar that Qt draws itself, third
+        # from the right.
+        shell.pointer(f"(r => clickAt(r.x + r.width - 63, r.y + 14))({WINDOW}.get_frame_rect())")
+        shell.wait_for("the window to go", lambda: shell.window() is None)
+        check(True, "minimised by the title bar that Qt draws, the window goes to the icon")
+        shell.activate(item)
+        shell.wait_for("the window back, focused", lambda: (lambda w: w if w and w["focused"] else None)(
+            shell.window()))
+        got = shell.focused_field("http://second.example/")
+        check(got == "http---second.example-", f"the icon brings it back proposing from the clipboard (got {got!r})")
 
     shell.keys("tap(Clutter.KEY_Return, [])")
     shell.wait_for("the add to hide the window", lambda: shell.window() is None)

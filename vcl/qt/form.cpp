@@ -126,6 +126,20 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void WatchOwnTitleBarMinimise(FormWidget& widget) {
+    // Natively on Wayland, Qt draws the title bar itself; its minimise
+    // button minimises the system window and tells the widget nothing.
+    QWindow* window = widget.windowHandle();
+    if (widget.ownTitleBarWatched || !window || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    widget.ownTitleBarWatched = true;
+    QObject::connect(window, &QWindow::windowStateChanged, &widget, [&widget](Qt::WindowState state) {
+        if (!(state & Qt::WindowMinimized) || widget.minimisingByProgram || widget.isMinimized()) return;
+        TForm* form = widget.Form();
+        QTimer::singleShot(0, &widget, [form] { events::MinimizedByUser(form); });
+    });
+}
+
 QWidget* NewFormWidget(TControl* form) {
     return new FormWidget(form);
 }
@@ -171,8 +185,11 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
     widget->restoringByProgram = true;
     if (widget->windowState() & Qt::WindowMinimized)
         widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    if (QWindow* window = widget->windowHandle(); window && window->windowStates() & Qt::WindowMinimized)
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     widget->show();
     widget->restoringByProgram = false;
+    qt::WatchOwnTitleBarMinimise(*widget);
     widget->raise();
     widget->activateWindow();
 }

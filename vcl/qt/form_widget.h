@@ -15,6 +15,11 @@ class TForm;
 
 namespace vcl::qt {
 
+class FormWidget;
+// Once the form's system window exists: a minimise from the title bar that
+// Qt draws itself (natively on Wayland) reaches the form as the user's.
+void WatchOwnTitleBarMinimise(FormWidget& widget);
+
 // Installed once with the application: every control's focus reaches its
 // form's record, and a form kept still by a message box takes no input.
 void WatchFocusAndInput();
@@ -34,6 +39,7 @@ public:
     QPointer<QObject> clipboardWait;
     // Where the client area stood when the window was last hidden.
     std::optional<QPoint> hiddenAt;
+    bool ownTitleBarWatched = false;
 
     // Taken for a form when its events come: it is still being built now.
     TForm* Form() const;

@@ -44,6 +44,18 @@ TfrmCreatefromClipBoard::TfrmCreatefromClipBoard(TComponent* Owner) : TForm(Owne
 TfrmCreatefromClipBoard::~TfrmCreatefromClipBoard() = default;
 
 void TfrmCreatefromClipBoard::FormShow(TObject*) {
+    ProposeFromClipboard();
+    Edit1->SetFocus();
+}
+
+void TfrmCreatefromClipBoard::WMClipboardUpdate(TMessage&) {
+    // The clipboard came after the show: what the user typed meanwhile stays.
+    if (Edit1->Utf8Text() != ShownSiteName || Edit2->Utf8Text() != ShownUrl) return;
+    ProposeFromClipboard();
+    if (Edit1->Focused()) Edit1->SelectAll();
+}
+
+void TfrmCreatefromClipBoard::ProposeFromClipboard() {
     // Read as other programs put it, so that a character without a code
     // page 932 form reaches the field as itself, never as "?".
     std::optional<std::string> text;
@@ -57,7 +69,8 @@ void TfrmCreatefromClipBoard::FormShow(TObject*) {
         Edit2->SetUtf8Text(LineBreaksAsBlanks(std::move(proposal->Url)));
         Edit1->SetUtf8Text(LineBreaksAsBlanks(std::move(proposal->SiteName)));
     }
-    Edit1->SetFocus();
+    ShownSiteName = Edit1->Utf8Text();
+    ShownUrl = Edit2->Utf8Text();
 }
 
 void TfrmCreatefromClipBoard::Button1Click(TObject*) {

@@ -37,6 +37,9 @@ public:
     vcl::TStaticText* StaticText4 = nullptr;
     std::string WorkFolder;
     vcl::NOTIFYICONDATA IconData{};
+    // What the show left in Edit1 and Edit2, to tell the user's typing.
+    std::string ShownSiteName;
+    std::string ShownUrl;
 
     explicit TfrmCreatefromClipBoard(vcl::TComponent* Owner);
     ~TfrmCreatefromClipBoard() override;
@@ -58,6 +61,10 @@ public:
 protected:
     void WMSysCommand(vcl::TMessage& Message);
     void WMIconNotify(vcl::TMessage& Message);
+    void WMClipboardUpdate(vcl::TMessage& Message);
+
+private:
+    void ProposeFromClipboard();
 };
 
 extern TfrmCreatefromClipBoard* frmCreatefromClipBoard;

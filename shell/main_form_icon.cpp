@@ -47,6 +47,7 @@ void TfrmCreatefromClipBoard::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
         case WM_SYSCOMMAND: WMSysCommand(Message); break;
         case WM_ICONNOTIFY: WMIconNotify(Message); break;
+        case WM_CLIPBOARDUPDATE: WMClipboardUpdate(Message); break;
         default: TForm::Dispatch(Message); break;
     }
 }

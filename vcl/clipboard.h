@@ -1,6 +1,10 @@
 #pragma once
 // The clipboard's plain text, in code page 932. A character without a code
 // page 932 form reads as "?", as the system's own text conversion gives it.
+// Where the system hands the clipboard only to the window with the keyboard
+// focus (Wayland), it reads as empty while no window of the program has the
+// focus; a form just shown, or brought back by the user, gets
+// WM_CLIPBOARDUPDATE once it has the focus and the clipboard has come.
 
 #include <string>
 

@@ -235,6 +235,10 @@ void RestoredByUser(TForm* form) {
     Guarded(form, [form] { form->Perform(WM_SYSCOMMAND, SC_RESTORE, 0); });
 }
 
+void ClipboardArrived(TForm* form) {
+    Guarded(form, [form] { form->Perform(WM_CLIPBOARDUPDATE, 0, 0); });
+}
+
 bool EnterPressed(TForm* form) {
     std::vector<TComponent*> pending{form};
     while (!pending.empty()) {

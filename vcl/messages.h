@@ -42,3 +42,8 @@ struct TMessage {
 #define VK_ESCAPE 0x1B
 
 #endif
+
+// Older system headers leave it out.
+#ifndef WM_CLIPBOARDUPDATE
+#define WM_CLIPBOARDUPDATE 0x031D
+#endif

@@ -127,6 +127,39 @@ TEST_F(MainFormTest, ShowingProposesFromTheClipboardOrKeepsTheFields) {
     EXPECT_EQ(form.Edit2->Text(), "kept url");
 }
 
+// Where the system hands the clipboard over only to the focused window, it
+// comes after the show, as WM_CLIPBOARDUPDATE.
+TEST_F(MainFormTest, ClipboardComingAfterTheShowProposesUnlessTheUserTyped) {
+    auto& form = Form();
+    for (vcl::TEdit* typedIn : {static_cast<vcl::TEdit*>(nullptr), form.Edit1, form.Edit2}) {
+        const std::string name = typedIn ? typedIn->Name() : "nothing";
+        form.Hide();
+        vcl::test::ProcessEvents();
+        vcl::Clipboard()->Clear();
+        form.Edit1->SetText("kept name");
+        form.Edit2->SetText("kept url");
+        ASSERT_TRUE(vcl::test::ShowActive(&form)) << name;
+        if (typedIn) {
+            typedIn->SetFocus();
+            vcl::testing::PressKey(typedIn, 'X');
+        }
+        form.Edit1->SetFocus();
+        vcl::Clipboard()->SetAsText("http://late/");
+        form.Perform(WM_CLIPBOARDUPDATE, 0, 0);
+        if (typedIn) {
+            EXPECT_EQ(form.Edit1->Text(), typedIn == form.Edit1 ? "x" : "kept name") << name;
+            EXPECT_EQ(form.Edit2->Text(), typedIn == form.Edit2 ? "x" : "kept url") << name;
+            continue;
+        }
+        EXPECT_EQ(form.Edit2->Text(), "http://late/");
+        EXPECT_EQ(form.Edit1->SelText(), "http---late-");
+        // Still untouched, a later one proposes again.
+        vcl::Clipboard()->SetAsText("http://later/");
+        form.Perform(WM_CLIPBOARDUPDATE, 0, 0);
+        EXPECT_EQ(form.Edit2->Text(), "http://later/");
+    }
+}
+
 TEST_F(MainFormTest, FieldsShowLineBreaksAsBlanksAndCharactersWithoutAFormAsThemselves) {
     const ShowCase cases[] = {
         {"line breaks", "Example page\r\nhttp://b.example/\rx\ny", "Example page http://b.example/ x y",

@@ -38,6 +38,9 @@ void CloseRequested(TForm* form);
 void MinimizedByUser(TForm* form);
 // The user brought a minimised form back, from the taskbar or window list.
 void RestoredByUser(TForm* form);
+// Where the system hands the clipboard only to the focused window: the
+// clipboard can be read now, after the form was shown or brought back.
+void ClipboardArrived(TForm* form);
 // Enter that no focused control took: presses the default button; false
 // when there is none.
 bool EnterPressed(TForm* form);

@@ -3,11 +3,14 @@
 #include <QMimeData>
 
 #include "vcl/native/clipboard.h"
+#include "vcl/qt/clipboard_focus.h"
 #include "vcl/qt/qt_text.h"
 
 namespace vcl::native {
 
 bool ClipboardHasText() {
+    // Read without the focus, the compositor's clipboard is empty or stale.
+    if (!qt::ClipboardReadableNow()) return false;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     return data && data->hasText();
 }

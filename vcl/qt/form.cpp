@@ -11,11 +11,13 @@
 #include "vcl/form.h"
 #include "vcl/native/control.h"
 #include "vcl/native/form.h"
+#include "vcl/qt/clipboard_focus.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/form_widget.h"
 #include "vcl/qt/frame_extents.h"
 #include "vcl/qt/qt_text.h"
 #include "vcl/qt/scale.h"
+#include "vcl/qt/wayland_desktop.h"
 
 namespace vcl {
 
@@ -127,6 +129,7 @@ void FormWidget::changeEvent(QEvent* event) {
     const bool minimisedBefore = change->oldState() & Qt::WindowMinimized;
     TForm* form = Form();
     if (minimisedBefore && !minimisedNow && !restoringByProgram && isVisible()) {
+        AwaitClipboard(*this);
         QTimer::singleShot(0, this, [form] { events::RestoredByUser(form); });
         return;
     }
@@ -140,6 +143,20 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
     // Reached here: the focused control did not take Enter itself.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && events::EnterPressed(Form())) return;
     QWidget::keyPressEvent(event);
+}
+
+void WatchOwnTitleBarMinimise(FormWidget& widget) {
+    // Natively on Wayland, Qt draws the title bar itself; its minimise
+    // button minimises the system window and tells the widget nothing.
+    QWindow* window = widget.windowHandle();
+    if (widget.ownTitleBarWatched || !window || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    widget.ownTitleBarWatched = true;
+    QObject::connect(window, &QWindow::windowStateChanged, &widget, [&widget](Qt::WindowState state) {
+        if (!(state & Qt::WindowMinimized) || widget.minimisingByProgram || widget.isMinimized()) return;
+        TForm* form = widget.Form();
+        QTimer::singleShot(0, &widget, [form] { events::MinimizedByUser(form); });
+    });
 }
 
 QWidget* NewFormWidget(TControl* form) {
@@ -179,11 +196,19 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->setWindowIconText(qt::ToQt(taskbarText));
+    qt::AwaitClipboard(*widget);
+    // Back where it was. A window manager that frames the window moves it on
+    // the way out to where its frame stood (GNOME's title bar, 37 pixels),
+    // and Qt would map it there.
+    if (widget->hiddenAt) widget->setGeometry(QRect(*widget->hiddenAt, widget->size()));
     widget->restoringByProgram = true;
     if (widget->windowState() & Qt::WindowMinimized)
         widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    if (QWindow* window = widget->windowHandle(); window && window->windowStates() & Qt::WindowMinimized)
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     widget->show();
     widget->restoringByProgram = false;
+    qt::WatchOwnTitleBarMinimise(*widget);
     widget->raise();
     widget->activateWindow();
 }
@@ -192,6 +217,17 @@ void BringToFront(ControlImpl& form) {
     form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
+    // A Wayland desktop brings no window forward at the program's request,
+    // and natively tells no program that its window was minimised: shown
+    // afresh where it stood, the window is back in front. One of the
+    // program's windows in front already (a message box) stays so.
+    if (qt::OnWaylandDesktop() && !QApplication::activeWindow()) {
+        const QRect place = widget->geometry();
+        widget->hide();
+        widget->setGeometry(place);
+        widget->show();
+        return;
+    }
     widget->restoringByProgram = true;
     if (widget->isMinimized()) widget->showNormal();
     widget->restoringByProgram = false;
@@ -223,6 +259,7 @@ void CentreOnScreen(ControlImpl& form) {
 void HideForm(ControlImpl& form) {
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
+    if (widget->isVisible()) widget->hiddenAt = widget->geometry().topLeft();
     // The minimised state stays until the window is shown again: Qt's X11
     // side maps a window as it leaves that state, even a hidden one.
     widget->hide();

@@ -37,18 +37,16 @@ QStyleOptionFrame FrameOption(const QWidget* widget) {
     return option;
 }
 
-// Pasted text on one line: each line break (CR LF, CR or LF) as one blank,
-// as the window's fields show it.
-QString AsOneLine(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
 bool IsLowSurrogate(const QString& text, int position) {
     return position > 0 && position < text.size() && text.at(position).isLowSurrogate();
 }
 
 }  // namespace
+
+QString AsOneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
 
 LineField::LineField(QWidget* parent) : QWidget(parent) {
     InstallLineFieldAccessibility();
@@ -270,6 +268,8 @@ void LineField::Replace(int from, int to, const QString& with, bool undoable) {
     KeepCursorInView();
     RestartBlink();
     update();
+    updateMicroFocus();
+    Edited();
 }
 
 void LineField::DeleteSelection() {
@@ -304,6 +304,8 @@ void LineField::Undo() {
     Invalidate();
     KeepCursorInView();
     update();
+    updateMicroFocus();
+    Edited();
 }
 
 void LineField::Redo() {
@@ -314,6 +316,8 @@ void LineField::Redo() {
     Invalidate();
     KeepCursorInView();
     update();
+    updateMicroFocus();
+    Edited();
 }
 
 void LineField::RestartBlink() {

@@ -17,6 +17,10 @@ namespace vcl::qt {
 // Makes assistive technology see each field as an editable text; once.
 void InstallLineFieldAccessibility();
 
+// Pasted text on one line: each line break (CR LF, CR or LF) as one blank,
+// as the window's fields show it.
+QString AsOneLine(QString text);
+
 class LineField : public QWidget {
 public:
     explicit LineField(QWidget* parent = nullptr);
@@ -30,17 +34,23 @@ public:
     void selectAll() { setSelection(0, static_cast<int>(text_.size())); }
     bool hasSelectedText() const { return cursor_ != anchor_; }
     int selectionStart() const { return hasSelectedText() ? std::min(cursor_, anchor_) : -1; }
+    int selectionEnd() const { return hasSelectedText() ? std::max(cursor_, anchor_) : -1; }
     QString selectedText() const;
     int cursorPosition() const { return cursor_; }
     void setCursorPosition(int position);
     // Typed, pasted or put by an input method: replaces the selection.
     void insert(const QString& text);
+    bool isUndoAvailable() const { return done_ > 0; }
+    void undo() { Undo(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
+    // After each change of the text by the user, undo and redo included.
+    virtual void Edited() {}
+
     void paintEvent(QPaintEvent* event) override;
     // Editing keys are taken before the window's shortcuts.
     bool event(QEvent* event) override;

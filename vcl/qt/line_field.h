@@ -43,6 +43,13 @@ public:
     bool isUndoAvailable() const { return done_ > 0; }
     void undo() { Undo(); }
 
+    // The rectangle of the character at position, in the field; empty when
+    // it is not in view.
+    QRect CharacterRect(int position) const;
+    // The position nearest to x, in the field, or the one of the character
+    // there.
+    int PositionAt(int x, QTextLine::CursorPosition at = QTextLine::CursorBetweenCharacters) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -84,8 +91,11 @@ private:
     const QTextLayout& Shown() const;
     void Invalidate();
     void MoveTo(int position, bool select);
+    void SelectionChanged();
     void KeepCursorInView();
-    int PositionAt(int x) const;
+    // Where position is in the shown layout, the input method's text
+    // counted.
+    int ShownIndex(int position) const;
     int NextCharacter(int position) const;
     int PreviousCharacter(int position) const;
     int NextWord(int position) const;
@@ -106,6 +116,12 @@ private:
     int anchor_ = 0;
     int first_ = 0;  // the first character shown
     QString preedit_;
+    // The input method's cursor in its text, hidden when negative, and its
+    // clauses' formats.
+    int preeditCursor_ = 0;
+    QList<QTextLayout::FormatRange> preeditFormats_;
+    QBasicTimer tripleClick_;
+    QPoint tripleClickAt_;
     std::vector<Change> history_;
     std::size_t done_ = 0;  // changes in history_ that are in effect
     QBasicTimer blink_;

@@ -180,30 +180,28 @@ TEST(EditField, ADroppedTextGoesInWhereItIsDroppedOnOneLine) {
 }
 
 TEST(EditField, DoubleClickSelectsTheWordWithoutItsBlankAndTripleClickTheLine) {
-    EditForm f;
-    f.Set(QStringLiteral("hello world again"));
-    ASSERT_NE(f.LineEdit(), nullptr);
-    QWidget* w = f.Widget();
-    f.LineEdit()->setCursorPosition(2);
-    const QPoint inHello(f.CursorRect().center().x(), w->height() / 2);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, inHello);
-    EXPECT_EQ(f.LineEdit()->selectedText(), QStringLiteral("hello"));
-    QTest::mousePress(w, Qt::LeftButton, {}, inHello);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, inHello);
-    EXPECT_EQ(f.LineEdit()->selectedText(), QStringLiteral("hello world again"));
-
-    f.Set(Long());
-    QTest::mouseDClick(f.Widget(), Qt::LeftButton, {}, QPoint(20, f.Widget()->height() / 2));
-    EXPECT_EQ(f.Text(), Long());
-    const std::string selected = f.edit->SelText();
-    EXPECT_FALSE(selected.empty());
-    EXPECT_LT(selected.size(), 64u);
+    for (const QString& before : {QString(), Long()}) {
+        EditForm f;
+        const QString text = before + QStringLiteral("hello world again");
+        f.Set(text);
+        f.Keys({Qt::Key_End, Qt::CTRL | Qt::Key_Left, Qt::CTRL | Qt::Key_Left, Qt::CTRL | Qt::Key_Left,
+                Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
+        ASSERT_EQ(f.edit->SelStart(), before.size() + 3);
+        const QPoint inHello(f.CursorRect().center().x(), f.Widget()->height() / 2);
+        QTest::mouseDClick(f.Widget(), Qt::LeftButton, {}, inHello);
+        EXPECT_EQ(f.edit->SelText(), "hello");
+        QTest::mousePress(f.Widget(), Qt::LeftButton, {}, inHello);
+        QTest::mouseRelease(f.Widget(), Qt::LeftButton, {}, inHello);
+        EXPECT_EQ(f.edit->SelLength(), text.size());
+        EXPECT_EQ(f.Text(), text);
+    }
 }
 
 TEST(EditField, TheInputMethodsClausesAndCursorAreShownAndItsWindowFollows) {
     for (const QString& text : {QStringLiteral("ab"), Long()}) {
         EditForm f;
         f.Set(text);
+        f.Keys({Qt::Key_Home});
         const QRect before = f.CursorRect();
         const QImage plain = f.Widget()->grab().toImage();
         QTextCharFormat clause;
@@ -213,22 +211,19 @@ TEST(EditField, TheInputMethodsClausesAndCursorAreShownAndItsWindowFollows) {
                                                                   {QInputMethodEvent::Cursor, 2, 1, {}}});
         QApplication::sendEvent(f.Widget(), &composing);
         EXPECT_EQ(f.Text(), text);
-        if (text.size() <= qt::LongTextAbove) {
-            ASSERT_NE(f.LineEdit(), nullptr);
-            // The candidate window goes to the composing cursor, and the
-            // clause shows in its colours.
-            EXPECT_GT(f.CursorRect().left(), before.left());
-            const QImage shown = f.Widget()->grab().toImage();
-            bool blue = false;
-            for (int x = 0; x < shown.width() && !blue; ++x)
-                blue = shown.pixelColor(x, shown.height() / 2) == QColor(Qt::darkBlue);
-            EXPECT_TRUE(blue);
-            EXPECT_NE(shown, plain);
-        }
+        // The candidate window goes to the composing cursor, and the clause
+        // shows in its colours.
+        EXPECT_GT(f.CursorRect().left(), before.left());
+        const QImage shown = f.Widget()->grab().toImage();
+        bool blue = false;
+        for (int x = 0; x < shown.width() && !blue; ++x)
+            blue = shown.pixelColor(x, shown.height() / 2) == QColor(Qt::darkBlue);
+        EXPECT_TRUE(blue);
+        EXPECT_NE(shown, plain);
         QInputMethodEvent committed;
         committed.setCommitString(QStringLiteral("日本語"));
         QApplication::sendEvent(f.Widget(), &committed);
-        EXPECT_EQ(f.Text(), text + QStringLiteral("日本語"));
+        EXPECT_EQ(f.Text(), QStringLiteral("日本語") + text);
     }
 }
 
@@ -247,12 +242,10 @@ TEST(EditField, AssistiveTechnologyFindsCharactersAndTheSelection) {
         textShown->selection(0, &start, &end);
         EXPECT_EQ(start, 0);
         EXPECT_EQ(end, 1);
-        if (text.size() <= qt::LongTextAbove) {
-            ASSERT_NE(f.LineEdit(), nullptr);
-            const QRect second = textShown->characterRect(1);
-            ASSERT_FALSE(second.isEmpty());
-            EXPECT_EQ(textShown->offsetAtPoint(second.center()), 1);
-        }
+        const QRect second = textShown->characterRect(1);
+        ASSERT_FALSE(second.isEmpty());
+        EXPECT_EQ(textShown->offsetAtPoint(second.center()), 1);
+        EXPECT_EQ(textShown->offsetAtPoint(second.center() + QPoint(second.width(), 0)), 2);
     }
 }
 

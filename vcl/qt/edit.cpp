@@ -132,13 +132,14 @@ protected:
         QLineEdit::mouseReleaseEvent(event);
     }
 
-    // The line edit's own menu, with this field's paste and undo.
+    // The line edit's own menu, with this field's paste and undo. The menu
+    // ties its items to the slots by name.
     void contextMenuEvent(QContextMenuEvent* event) override {
         QMenu* menu = createStandardContextMenu();
         for (QAction* action : menu->actions()) {
-            if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
+            if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste()))) {
                 connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
-            } else if (previous && disconnect(action, &QAction::triggered, this, &QLineEdit::undo)) {
+            } else if (previous && disconnect(action, SIGNAL(triggered()), this, SLOT(undo()))) {
                 action->setEnabled(true);
                 connect(action, &QAction::triggered, this, [this] { isUndoAvailable() ? undo() : GoBack(this, *this); });
             }

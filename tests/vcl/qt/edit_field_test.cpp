@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <cstdlib>
@@ -137,6 +138,13 @@ TEST(EditField, APasteOrATypedTextCrossingTheThresholdIsUndoneAcrossIt) {
     EXPECT_EQ(f.Text(), QStringLiteral("[ab]"));
     f.Keys({Qt::CTRL | Qt::Key_Z});
     EXPECT_EQ(f.Text(), QStringLiteral("[]"));
+
+    // An input method's text too.
+    QInputMethodEvent committed;
+    committed.setCommitString(Long());
+    QApplication::sendEvent(f.Widget(), &committed);
+    ASSERT_EQ(f.LineEdit(), nullptr);
+    EXPECT_EQ(f.Text(), QStringLiteral("[") + Long() + QStringLiteral("]"));
 }
 
 TEST(EditField, APasteIsOneStepOfItsOwnWithEachLineBreakABlank) {
@@ -153,6 +161,21 @@ TEST(EditField, APasteIsOneStepOfItsOwnWithEachLineBreakABlank) {
         f.Keys({Qt::CTRL | Qt::Key_Z});
         EXPECT_EQ(f.Text(), step);
     }
+
+    // From the field's menu.
+    f.Keys({Qt::Key_End});
+    const QPoint at = f.CursorRect().center();
+    QContextMenuEvent opened(QContextMenuEvent::Keyboard, at, f.Widget()->mapToGlobal(at));
+    QApplication::sendEvent(f.Widget(), &opened);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QStringLiteral("&Paste"))) paste = action;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(f.Text(), QStringLiteral("[]c d e f"));
 }
 
 // A drop as a drag from another program brings it: enter, move, drop.

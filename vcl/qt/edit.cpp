@@ -174,6 +174,11 @@ private:
 };
 
 class LongField : public LineField, public Previous {
+public:
+    // Undo goes on past the change that brought the text here.
+    bool isUndoAvailable() const override { return LineField::isUndoAvailable() || previous; }
+    void undo() override { LineField::isUndoAvailable() ? LineField::undo() : GoBack(this, *this); }
+
 protected:
     void Edited() override {
         if (!IsLong(text().size())) MoveText(this, text(), SelectionOf(*this), Behind::WithTheChange);
@@ -182,15 +187,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override {
         LineField::focusInEvent(event);
         if (SelectsAll(event->reason())) selectAll();
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event == QKeySequence::Undo && !isUndoAvailable() && previous) {
-            GoBack(this, *this);
-            event->accept();
-            return;
-        }
-        LineField::keyPressEvent(event);
     }
 };
 

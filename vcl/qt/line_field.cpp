@@ -416,7 +416,7 @@ void LineField::keyPressEvent(QKeyEvent* event) {
     else if (event == QKeySequence::Copy) Copy();
     else if (event == QKeySequence::Cut) Cut();
     else if (event == QKeySequence::Paste) Paste();
-    else if (event == QKeySequence::Undo) Undo();
+    else if (event == QKeySequence::Undo) undo();
     else if (event == QKeySequence::Redo) Redo();
     else if (event == QKeySequence::MoveToNextChar) MoveTo(hasSelectedText() ? to : NextCharacter(cursor_), false);
     else if (event == QKeySequence::MoveToPreviousChar) MoveTo(hasSelectedText() ? from : PreviousCharacter(cursor_), false);
@@ -554,7 +554,7 @@ void LineField::contextMenuEvent(QContextMenuEvent* event) {
         QObject::connect(item, &QAction::triggered, this, action);
     };
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    add("&Undo", QKeySequence::Undo, done_ > 0, [this] { Undo(); });
+    add("&Undo", QKeySequence::Undo, isUndoAvailable(), [this] { undo(); });
     add("&Redo", QKeySequence::Redo, done_ < history_.size(), [this] { Redo(); });
     menu.addSeparator();
     add("Cu&t", QKeySequence::Cut, hasSelectedText(), [this] { Cut(); });

@@ -40,8 +40,9 @@ public:
     void setCursorPosition(int position);
     // Typed, pasted or put by an input method: replaces the selection.
     void insert(const QString& text);
-    bool isUndoAvailable() const { return done_ > 0; }
-    void undo() { Undo(); }
+    // What the undo key and the menu's item take back.
+    virtual bool isUndoAvailable() const { return done_ > 0; }
+    virtual void undo() { Undo(); }
 
     // The rectangle of the character at position, in the field; empty when
     // it is not in view.

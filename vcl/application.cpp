@@ -7,8 +7,9 @@
 
 #include "vcl/exception.h"
 #include "vcl/form.h"
-#include "vcl/native.h"
-#include "vcl/testing.h"
+#include "vcl/native/application.h"
+#include "vcl/native/form.h"
+#include "vcl/native/message_box.h"
 
 namespace vcl {
 
@@ -17,8 +18,8 @@ TApplication* Application = nullptr;
 namespace {
 volatile std::sig_atomic_t g_endSignal = 0;
 
-std::function<int(const testing::MessageBoxCall&)>& MessageBoxHook() {
-    static std::function<int(const testing::MessageBoxCall&)> hook;
+std::function<int(const MessageBoxCall&)>& MessageBoxHook() {
+    static std::function<int(const MessageBoxCall&)> hook;
     return hook;
 }
 
@@ -44,7 +45,7 @@ private:
 
 // Every box, to the test's hook or to the window system; without a caption
 // of its own the system's title shows.
-int ShowBox(const testing::MessageBoxCall& call, bool ownCaption) {
+int ShowBox(const MessageBoxCall& call, bool ownCaption) {
     const ModalBoxScope scope;
     if (MessageBoxHook()) return MessageBoxHook()(call);
     const char* caption = ownCaption ? call.Caption.c_str() : nullptr;
@@ -53,11 +54,9 @@ int ShowBox(const testing::MessageBoxCall& call, bool ownCaption) {
 }
 }  // namespace
 
-namespace testing {
 void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook) {
     MessageBoxHook() = std::move(hook);
 }
-}  // namespace testing
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
@@ -111,7 +110,7 @@ void TApplication::Minimize() {
 }
 
 int TApplication::MessageBox(const char* text, const char* caption, UINT flags) {
-    testing::MessageBoxCall call;
+    MessageBoxCall call;
     call.Owner = handle_;
     call.Text = text ? text : "";
     call.Caption = caption ? caption : DefaultMessageBoxCaption;
@@ -120,7 +119,7 @@ int TApplication::MessageBox(const char* text, const char* caption, UINT flags) 
 }
 
 int TApplication::MessageBoxUtf8(const std::string& text, const char* caption, UINT flags) {
-    testing::MessageBoxCall call;
+    MessageBoxCall call;
     call.Owner = handle_;
     call.Text = text;
     call.Utf8 = true;

@@ -1,7 +1,7 @@
 #include "vcl/button.h"
 
 #include "vcl/application.h"
-#include "vcl/native.h"
+#include "vcl/native/button.h"
 
 namespace vcl {
 

@@ -1,6 +1,6 @@
 #include "vcl/clipboard.h"
 
-#include "vcl/native.h"
+#include "vcl/native/clipboard.h"
 
 namespace vcl {
 

@@ -1,6 +1,6 @@
 #include "vcl/combo_box.h"
 
-#include "vcl/native.h"
+#include "vcl/native/combo_box.h"
 
 namespace vcl {
 

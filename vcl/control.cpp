@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "vcl/form.h"
-#include "vcl/native.h"
+#include "vcl/native/application.h"
+#include "vcl/native/control.h"
 #include "vcl/port.h"
 
 namespace vcl {
@@ -43,6 +44,8 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent_) parent_->controls_.push_back(this);
     native::SetParent(*impl_, parent_ ? parent_->impl_.get() : nullptr, Bounds(left_, top_, width_, height_),
                       visible_);
+    // The window system's windows do not inherit fonts.
+    if (parent_ && parentFont_ && parent_->FontSet()) FontChanged();
     if (oldForm && oldForm != ParentForm()) {
         oldForm->ControlLeaving(this);
         oldForm->UpdateTabChain();
@@ -118,10 +121,19 @@ void TControl::SetFont(const TFont& font) {
     FontChanged();
 }
 
+bool TControl::FontSet() const {
+    for (const TControl* at = this; at; at = at->parent_)
+        if (!at->parentFont_) return true;
+    return false;
+}
+
 void TControl::FontChanged() {
-    TFont shown = font_;
-    shown.Color = ShownColor(font_.Color);
+    TFont shown = Font();
+    shown.Color = ShownColor(shown.Color);
     native::SetFont(*impl_, shown);
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : self->controls_)
+            if (child->parentFont_) child->FontChanged();
 }
 
 TColor TControl::ShownTextColor() const {
@@ -194,14 +206,20 @@ void TWinControl::SetTabStop(bool tabStop) {
     if (TForm* form = ParentForm()) form->UpdateTabChain();
 }
 
-std::vector<TWinControl*> TWinControl::TabChain() const {
+// The children that hold others or take the focus, in tab order; siblings
+// keep their order of creation where tab orders are equal.
+std::vector<TWinControl*> TWinControl::ChildrenInTabOrder() const {
     std::vector<TWinControl*> children;
     for (TControl* control : controls_)
         if (auto* winControl = dynamic_cast<TWinControl*>(control)) children.push_back(winControl);
     std::stable_sort(children.begin(), children.end(),
                      [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return children;
+}
+
+std::vector<TWinControl*> TWinControl::TabChain() const {
     std::vector<TWinControl*> chain;
-    for (TWinControl* child : children) {
+    for (TWinControl* child : ChildrenInTabOrder()) {
         if (child->Focusable() && child->TabStop()) chain.push_back(child);
         const auto inner = child->TabChain();
         chain.insert(chain.end(), inner.begin(), inner.end());
@@ -210,16 +228,16 @@ std::vector<TWinControl*> TWinControl::TabChain() const {
 }
 
 void TWinControl::UpdateTabChain() {
+    // Every control below, frames included, each parent's in tab order.
     std::vector<TWinControl*> all;
     std::vector<const TWinControl*> pending{this};
     while (!pending.empty()) {
         const TWinControl* current = pending.back();
         pending.pop_back();
-        for (TControl* control : current->controls_)
-            if (auto* winControl = dynamic_cast<TWinControl*>(control)) {
-                all.push_back(winControl);
-                pending.push_back(winControl);
-            }
+        for (TWinControl* child : current->ChildrenInTabOrder()) {
+            all.push_back(child);
+            pending.push_back(child);
+        }
     }
     native::ApplyTabChain(all, TabChain());
 }

@@ -19,6 +19,15 @@ class TForm;
 // The native control behind each class of control.
 enum class NativeKind { Form, Button, Edit, ComboBox, GroupBox, StaticText, RadioButton };
 
+// How a control got the keyboard focus: Program for a focus the program
+// gave, also when it arrives later, as its window comes up; WindowActivation
+// for a window coming back to the front with its focus as it was.
+enum class FocusReason { Keyboard, Program, Mouse, WindowActivation, Other };
+
+namespace events {
+void FocusGained(TWinControl* control, FocusReason reason);
+}
+
 // Frees the backend's side through the backend.
 struct ControlImplDeleter {
     void operator()(ControlImpl* impl) const;
@@ -85,10 +94,14 @@ public:
 
 protected:
     TControl(TComponent* owner, NativeKind kind);
+    // Shows Font(), and hands it to the children that take their parent's.
     virtual void FontChanged();
 
 private:
     friend class TWinControl;
+    // Whether the control or a parent it takes its font from has one of its
+    // own; until then the window system's stays.
+    bool FontSet() const;
     std::unique_ptr<ControlImpl, ControlImplDeleter> impl_;
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -132,9 +145,13 @@ protected:
     TWinControl(TComponent* owner, NativeKind kind);
     // Hands the tab chain to the system; called when it may have changed.
     void UpdateTabChain();
+    // The control has taken the keyboard focus.
+    virtual void FocusArrived(FocusReason) {}
 
 private:
     friend class TControl;
+    friend void events::FocusGained(TWinControl* control, FocusReason reason);
+    std::vector<TWinControl*> ChildrenInTabOrder() const;
     std::vector<TControl*> controls_;
     HWND handle_ = 0;
     bool focusable_ = true;

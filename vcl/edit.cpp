@@ -1,6 +1,7 @@
 #include "vcl/edit.h"
 
-#include "vcl/native.h"
+#include "vcl/native/control.h"
+#include "vcl/native/edit.h"
 
 namespace vcl {
 
@@ -14,9 +15,17 @@ TEdit::~TEdit() {
     native::SetText(Impl(), std::string());
 }
 
+// The program's focus selects at once: in a window that is not active the
+// focus arrives only with the window, as the window's own.
 void TEdit::SetFocus() {
     TWinControl::SetFocus();
     SelectAll();
+}
+
+// A click places the cursor; a window coming back to the front keeps what
+// was selected.
+void TEdit::FocusArrived(FocusReason reason) {
+    if (reason == FocusReason::Keyboard || reason == FocusReason::Program) SelectAll();
 }
 
 void TEdit::SelectAll() {

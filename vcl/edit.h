@@ -23,6 +23,9 @@ public:
     // Text() reads as "?".
     std::string Utf8Text() const;
     void SetUtf8Text(const std::string& utf8);
+
+protected:
+    void FocusArrived(FocusReason reason) override;
 };
 
 }  // namespace vcl

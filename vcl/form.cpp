@@ -4,8 +4,9 @@
 
 #include "vcl/application.h"
 #include "vcl/button.h"
-#include "vcl/layout_record.h"
-#include "vcl/native.h"
+#include "vcl/native/application.h"
+#include "vcl/native/control.h"
+#include "vcl/native/form.h"
 
 namespace vcl {
 
@@ -19,10 +20,19 @@ bool Exists(const TForm* form) {
     const auto& forms = LiveForms();
     return std::find(forms.begin(), forms.end(), form) != forms.end();
 }
+
+std::function<void(TForm*)>& ShownObserver() {
+    static std::function<void(TForm*)> observer;
+    return observer;
+}
 }  // namespace
 
 const std::vector<TForm*>& Forms() {
     return LiveForms();
+}
+
+void SetFormShownObserver(std::function<void(TForm*)> observer) {
+    ShownObserver() = std::move(observer);
 }
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, NativeKind::Form) {
@@ -62,11 +72,8 @@ void TForm::Show() {
         return;
     }
     TControl::SetVisible(true);
-    // OnShow runs while the window is still invisible. Should it fail, the
-    // failure is shown and the window appears all the same.
-    Guarded(this, [this] {
-        if (OnShow) OnShow(this);
-    });
+    // Should OnShow fail, the window appears all the same.
+    DoShow();
     if (!Visible()) return;
     if (position_ == TPosition::poScreenCenter && !centred_) {
         centred_ = true;
@@ -74,7 +81,18 @@ void TForm::Show() {
     }
     native::ShowForm(Impl(), Application ? Application->Title() : std::string());
     FocusActiveControl();
-    RecordLayoutWhenAsked(this);
+    if (ShownObserver())
+        native::QueueCall(Impl(), [this] {
+            Guarded(this, [this] {
+                if (ShownObserver()) ShownObserver()(this);
+            });
+        });
+}
+
+void TForm::DoShow() {
+    Guarded(this, [this] {
+        if (OnShow) OnShow(this);
+    });
 }
 
 void TForm::Hide() {
@@ -186,9 +204,22 @@ void FormActivated(TForm* form) {
     Guarded(form, [form] { form->FocusActiveControl(); });
 }
 
-void FocusGained(TWinControl* control) {
-    TForm* form = control ? control->ParentForm() : nullptr;
+void FocusGained(TWinControl* control, FocusReason reason) {
+    if (!control) return;
+    TForm* form = control->ParentForm();
     if (form && form != control) form->activeControl_ = control;
+    Guarded(control, [control, reason] { control->FocusArrived(reason); });
+}
+
+void ShownBySystem(TForm* form, bool shown) {
+    // The window system's show and hide are the form's Show and Hide,
+    // OnShow included; the form's own reach here with nothing left to do.
+    if (shown && !form->Visible()) {
+        form->TControl::SetVisible(true);
+        form->DoShow();
+    } else if (!shown && form->Visible()) {
+        form->TControl::SetVisible(false);
+    }
 }
 
 void CloseRequested(TForm* form) {

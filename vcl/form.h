@@ -1,6 +1,7 @@
 #pragma once
 // A top-level window with create, show and destroy events and a message map.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace vcl {
 class TForm;
 namespace events {
 void FormActivated(TForm* form);
-void FocusGained(TWinControl* control);
+void ShownBySystem(TForm* form, bool shown);
 }  // namespace events
 
 enum class TFormBorderStyle { bsSizeable, bsSingle };
@@ -77,7 +78,10 @@ private:
     friend std::vector<TForm*> DisableTaskWindows();
     friend void EnableTaskWindows(const std::vector<TForm*>& forms);
     friend void events::FormActivated(TForm* form);
-    friend void events::FocusGained(TWinControl* control);
+    friend void events::FocusGained(TWinControl* control, FocusReason reason);
+    friend void events::ShownBySystem(TForm* form, bool shown);
+    // OnShow, while the window is still invisible; a failure is shown.
+    void DoShow();
     // Gives the focus to the active control, else to the first control that
     // Tab visits and that can take it.
     void FocusActiveControl();
@@ -93,6 +97,10 @@ private:
 
 // Every form there is now, the first created first.
 const std::vector<TForm*>& Forms();
+
+// Sees each form once it has come up, after the message that shows it, for
+// checks from outside the program; an empty observer for none.
+void SetFormShownObserver(std::function<void(TForm*)> observer);
 
 // Around a modal box: every form that takes input stops taking it, and the
 // same forms take it again afterwards (those still there).

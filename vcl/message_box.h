@@ -2,6 +2,9 @@
 // Flags and answers of modal message boxes (TApplication::MessageBox): the
 // system's macros on Windows, the same values elsewhere.
 
+#include <functional>
+#include <string>
+
 #include "vcl/win_types.h"
 
 #ifndef _WIN32
@@ -27,5 +30,18 @@ namespace vcl {
 
 // The title the system gives a box that has none of its own: "エラー".
 inline constexpr const char* DefaultMessageBoxCaption = "\x83\x47\x83\x89\x81\x5B";
+
+// A box as the program asks for it.
+struct MessageBoxCall {
+    HWND Owner = 0;
+    std::string Text;
+    bool Utf8 = false;    // Text in UTF-8, from MessageBoxUtf8
+    std::string Caption;  // the title shown: the default one for a null caption
+    UINT Flags = 0;
+};
+
+// For tests: while a hook is set, no box is shown; each goes to the hook,
+// whose answer MessageBox returns. An empty hook restores the real boxes.
+void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
 
 }  // namespace vcl

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "vcl/application.h"
-#include "vcl/native.h"
+#include "vcl/native/application.h"
+#include "vcl/native/popup_menu.h"
 
 namespace vcl {
 
@@ -53,7 +54,12 @@ void TPopupMenu::Popup(int x, int y) {
 
 namespace events {
 void MenuItemChosen(TMenuItem* item) {
-    Guarded(item, [item] { item->Click(); });
+    // The choice runs from the loop once the menu has closed, unless the
+    // item has gone by then.
+    native::PostToLoop([item, alive = std::weak_ptr<const int>(item->alive_)] {
+        if (alive.expired()) return;
+        Guarded(item, [item] { item->Click(); });
+    });
 }
 }  // namespace events
 

@@ -11,7 +11,12 @@ namespace vcl {
 
 class MenuItemImpl;
 class PopupMenuImpl;
+class TMenuItem;
 class TPopupMenu;
+
+namespace events {
+void MenuItemChosen(TMenuItem* item);
+}
 
 // Free the backend's sides through the backend.
 struct MenuItemImplDeleter {
@@ -40,7 +45,10 @@ private:
     std::unique_ptr<MenuItemImpl, MenuItemImplDeleter> impl_;
     std::string caption_;
     TPopupMenu* menu_ = nullptr;
+    // Expires with the item: a choice queued for it is dropped.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     friend class TPopupMenu;
+    friend void events::MenuItemChosen(TMenuItem* item);
 };
 
 class TPopupMenu : public TComponent {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vcl/font.h"
+#include "vcl/message_box.h"
 #include "vcl/notify_icon.h"
 #include "vcl/win_types.h"
 
@@ -22,18 +23,9 @@ class TWinControl;
 
 namespace vcl::testing {
 
-// Message boxes.
-struct MessageBoxCall {
-    HWND Owner = 0;
-    std::string Text;
-    bool Utf8 = false;    // Text in UTF-8, from MessageBoxUtf8
-    std::string Caption;  // the title shown: the default one for a null caption
-    UINT Flags = 0;
-};
-
-// While a hook is set, no box is shown: each goes to the hook, whose answer
-// MessageBox returns. An empty hook restores the real boxes.
-void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
+// Message boxes: the production hook (vcl/message_box.h).
+using vcl::MessageBoxCall;
+using vcl::SetMessageBoxHook;
 
 // Whether the application's icon is the program's resource "MAINICON",
 // not the system's stock picture.

@@ -4,6 +4,9 @@ real tray host (trayer), the real clipboard (xclip) and real input (xdotool).
 
     zarbel_e2e.py PROGRAM [--artifacts DIR]
 
+PROGRAM is zarbel with the test seam's layout dump (build/tests/e2e/zarbel),
+which writes each form's layout where ZARBEL_DUMP_LAYOUT names.
+
 Scenario "tray": started without "/m", the program shows nothing but its
 tray icon; a left press on the icon brings up the window with the proposal
 taken from the clipboard; a typed site name and Enter add the entry and hide

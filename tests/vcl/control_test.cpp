@@ -67,6 +67,27 @@ TEST(Control, FontIsInheritedUnlessSetAndTheSystemsJapaneseFontIsSubstituted) {
     EXPECT_EQ(testing::NativeFont(black).Color, clBlack);
 }
 
+TEST(Control, AParentsLaterFontReachesEveryControlThatTakesItsParentsDownTheTree) {
+    FormHolder form(NewForm());
+    TFont font;
+    font.Height = -12;
+    form->SetFont(font);
+    auto* box = new TGroupBox(form.form);
+    box->SetParent(form.form);
+    auto* inner = new TStaticText(form.form);
+    inner->SetParent(box);
+    auto* own = new TStaticText(form.form);
+    own->SetParent(box);
+    TFont ownFont = font;
+    ownFont.Height = -14;
+    own->SetFont(ownFont);
+
+    font.Height = -20;
+    form->SetFont(font);
+    EXPECT_EQ(testing::NativeFont(inner).PixelSize, 20);
+    EXPECT_EQ(testing::NativeFont(own).PixelSize, 14);
+}
+
 // A fixed black is invisible on a high-contrast scheme's black face: there
 // the label takes the scheme's text colour, as a label of the system's
 // colour does; without the scheme it stays black.

@@ -53,5 +53,14 @@ TEST(PopupMenu, ClosingWithoutAChoiceRunsNothing) {
     EXPECT_EQ(f.log, (std::vector<std::string>{"open"}));
 }
 
+TEST(PopupMenu, AChoiceWhoseItemIsGoneByThenRunsNothing) {
+    MenuForm f;
+    f.WhileOpen([](const testing::OpenMenu&) -> WORD { return 'X'; });
+    f.menu->Popup(10, 10);
+    f.exit->Free();
+    ProcessEvents();
+    EXPECT_EQ(f.log, (std::vector<std::string>{"open"}));
+}
+
 }  // namespace
 }  // namespace vcl::test

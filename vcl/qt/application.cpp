@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/native.h"
+#include "vcl/native/application.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/font_substitutes.h"
 #include "vcl/qt/form_widget.h"
@@ -190,6 +190,10 @@ void Release() {
         if (end >= 0) close(end);
         end = -1;
     }
+}
+
+void PostToLoop(std::function<void()> call) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
 }
 
 void QueueCall(ControlImpl& context, std::function<void()> call) {

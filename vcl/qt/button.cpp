@@ -1,7 +1,7 @@
 #include <QPushButton>
 
 #include "vcl/button.h"
-#include "vcl/native.h"
+#include "vcl/native/button.h"
 #include "vcl/qt/control_impl.h"
 
 namespace vcl {

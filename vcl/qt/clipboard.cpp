@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "vcl/native.h"
+#include "vcl/native/clipboard.h"
 #include "vcl/qt/qt_text.h"
 
 namespace vcl::native {

@@ -1,6 +1,6 @@
 #include <QComboBox>
 
-#include "vcl/native.h"
+#include "vcl/native/combo_box.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/qt_text.h"
 

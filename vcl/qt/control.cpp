@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "vcl/form.h"
-#include "vcl/native.h"
+#include "vcl/native/control.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/qt_text.h"
 #include "vcl/qt/scale.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "vcl/native.h"
+#include "vcl/native/control.h"
 
 namespace vcl {
 

@@ -2,7 +2,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,7 +10,7 @@
 #include <QSignalBlocker>
 #include <limits>
 
-#include "vcl/native.h"
+#include "vcl/native/edit.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/edit_field.h"
 #include "vcl/qt/line_field.h"
@@ -25,19 +24,6 @@ namespace {
 
 bool IsLong(qsizetype size) {
     return size > LongTextAbove;
-}
-
-// By the keyboard or from the program the whole text is selected. A mouse
-// click places the cursor; a window coming back to the front keeps what was
-// selected.
-bool SelectsAll(Qt::FocusReason reason) {
-    switch (reason) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::ShortcutFocusReason:
-        case Qt::OtherFocusReason: return true;
-        default: return false;
-    }
 }
 
 // The cursor and the other end of the selection.
@@ -106,11 +92,6 @@ public:
     }
 
 protected:
-    void focusInEvent(QFocusEvent* event) override {
-        QLineEdit::focusInEvent(event);
-        if (SelectsAll(event->reason())) selectAll();
-    }
-
     void keyPressEvent(QKeyEvent* event) override {
         if (event == QKeySequence::Paste) {
             Paste(QClipboard::Clipboard);
@@ -182,11 +163,6 @@ public:
 protected:
     void Edited() override {
         if (!IsLong(text().size())) MoveText(this, text(), SelectionOf(*this), Behind::WithTheChange);
-    }
-
-    void focusInEvent(QFocusEvent* event) override {
-        LineField::focusInEvent(event);
-        if (SelectsAll(event->reason())) selectAll();
     }
 };
 

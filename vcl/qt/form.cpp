@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -7,7 +8,9 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "vcl/native.h"
+#include "vcl/form.h"
+#include "vcl/native/control.h"
+#include "vcl/native/form.h"
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/form_widget.h"
 #include "vcl/qt/frame_extents.h"
@@ -30,9 +33,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            const FocusReason reason = ReasonOf(static_cast<const QFocusEvent*>(event)->reason());
             for (auto* at = static_cast<QWidget*>(watched); at; at = at->isWindow() ? nullptr : at->parentWidget())
                 if (auto* control = dynamic_cast<TWinControl*>(ControlOf(at))) {
-                    events::FocusGained(control);
+                    events::FocusGained(control, reason);
                     break;
                 }
             return false;
@@ -48,6 +52,18 @@ protected:
     }
 
 private:
+    static FocusReason ReasonOf(Qt::FocusReason reason) {
+        switch (reason) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason: return FocusReason::Keyboard;
+            case Qt::OtherFocusReason: return FocusReason::Program;
+            case Qt::MouseFocusReason: return FocusReason::Mouse;
+            case Qt::ActiveWindowFocusReason: return FocusReason::WindowActivation;
+            default: return FocusReason::Other;
+        }
+    }
+
     static bool IsInput(const QEvent* event) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
@@ -86,6 +102,9 @@ FormWidget::FormWidget(TControl* form) : QWidget(nullptr), form_(form) {
 bool FormWidget::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate) events::FormActivated(Form());
+    // Shown or hidden by the program, not the window manager's minimise.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && !event->spontaneous())
+        events::ShownBySystem(Form(), event->type() == QEvent::Show);
     return handled;
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "vcl/message_box.h"
-#include "vcl/native.h"
+#include "vcl/native/message_box.h"
 #include "vcl/qt/qt_text.h"
 
 namespace vcl::native {

@@ -1,6 +1,6 @@
 #include <QPoint>
 
-#include "vcl/native.h"
+#include "vcl/native/popup_menu.h"
 #include "vcl/qt/menu_impl.h"
 #include "vcl/qt/qt_text.h"
 
@@ -17,12 +17,8 @@ namespace native {
 MenuItemImpl* CreateMenuItem(TMenuItem* item) {
     auto* impl = new MenuItemImpl;
     QAction* action = impl->action;
-    // The choice runs from the loop once the menu has closed; the action as
-    // context drops it should the item go first.
-    QObject::connect(action, &QAction::triggered, action, [item, action] {
-        QMetaObject::invokeMethod(
-            action, [item] { events::MenuItemChosen(item); }, Qt::QueuedConnection);
-    });
+    // From this menu or from one the notification area shows.
+    QObject::connect(action, &QAction::triggered, action, [item] { events::MenuItemChosen(item); });
     return impl;
 }
 

@@ -1,7 +1,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "vcl/native.h"
+#include "vcl/native/radio_button.h"
 #include "vcl/radio_button.h"
 #include "vcl/qt/control_impl.h"
 
@@ -21,32 +21,6 @@ QWidget* NewRadioButtonWidget(TControl* radio) {
 
 namespace native {
 
-namespace {
-
-// Before its widget is made, a radio button is checked as Qt would: the
-// others of its parent go unchecked, and each change is reported. The
-// widget takes the state, quietly, once made.
-void SetPendingChecked(ControlImpl& radio, bool checked) {
-    if (radio.pending.checked == checked) return;
-    if (checked)
-        if (const TWinControl* parent = radio.control->Parent())
-            for (int i = 0; i < parent->ControlCount(); ++i) {
-                auto* other = dynamic_cast<TRadioButton*>(parent->Controls(i));
-                if (other && other != radio.control && Checked(other->Impl())) SetChecked(other->Impl(), false);
-            }
-    radio.pending.checked = checked;
-    radio.Apply([checked](QWidget* w) {
-        auto* widget = static_cast<QRadioButton*>(w);
-        const QSignalBlocker quiet(widget);
-        widget->setAutoExclusive(false);
-        widget->setChecked(checked);
-        widget->setAutoExclusive(true);
-    });
-    events::RadioButtonToggled(static_cast<TRadioButton*>(radio.control), checked);
-}
-
-}  // namespace
-
 bool Checked(const ControlImpl& radio) {
     if (!radio.Made()) return radio.pending.checked;
     const auto* widget = qt::WidgetAs<QRadioButton>(radio);
@@ -54,20 +28,16 @@ bool Checked(const ControlImpl& radio) {
 }
 
 void SetChecked(ControlImpl& radio, bool checked) {
-    if (!radio.Made()) {
-        SetPendingChecked(radio, checked);
-        return;
-    }
-    auto* widget = qt::WidgetAs<QRadioButton>(radio);
-    if (!widget) return;
-    if (checked) {
-        widget->setChecked(true);
-    } else {
-        // Qt keeps one button of a group checked; the system allows none.
+    radio.pending.checked = checked;
+    // Out of Qt's group for the change: Qt would uncheck the others itself,
+    // and never leave a group with none checked.
+    radio.Apply([checked](QWidget* w) {
+        auto* widget = static_cast<QRadioButton*>(w);
+        const QSignalBlocker quiet(widget);
         widget->setAutoExclusive(false);
-        widget->setChecked(false);
+        widget->setChecked(checked);
         widget->setAutoExclusive(true);
-    }
+    });
 }
 
 }  // namespace native

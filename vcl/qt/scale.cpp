@@ -18,10 +18,6 @@ int Scaled(int pixelsAt96) {
     return static_cast<int>(std::lround(pixelsAt96 * Dpi() / 96.0));
 }
 
-int Unscaled(int screenPixels) {
-    return static_cast<int>(std::lround(screenPixels * 96.0 / Dpi()));
-}
-
 QRect ScaledRect(int left, int top, int width, int height) {
     return QRect(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
 }

@@ -7,7 +7,6 @@
 namespace vcl::qt {
 
 int Scaled(int pixelsAt96);
-int Unscaled(int screenPixels);
 QRect ScaledRect(int left, int top, int width, int height);
 
 }  // namespace vcl::qt

@@ -6,7 +6,9 @@
 #include "vcl/application.h"
 #include "vcl/button.h"
 #include "vcl/form.h"
-#include "vcl/native.h"
+#include "vcl/native/application.h"
+#include "vcl/native/button.h"
+#include "vcl/native/form.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl {
@@ -183,6 +185,10 @@ void Release() {
     if (applicationWindow) DestroyWindow(applicationWindow);
     if (parkingWindow) DestroyWindow(parkingWindow);
     applicationWindow = parkingWindow = nullptr;
+}
+
+void PostToLoop(std::function<void()> call) {
+    win32::PostToLoop(std::move(call));
 }
 
 void QueueCall(ControlImpl& context, std::function<void()> call) {

@@ -1,19 +1,12 @@
-#include "vcl/native.h"
+#include "vcl/native/button.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl::native {
 
 void SetDefault(ControlImpl& button, bool isDefault) {
     if (!button.hwnd) return;
+    // The look only: Enter reaches the class library, which presses it.
     SendMessageW(button.hwnd, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-    // Enter presses it; the form that holds it keeps it.
-    HWND root = GetAncestor(button.hwnd, GA_ROOT);
-    if (ControlImpl* form = win32::ImplOf(root)) {
-        if (isDefault)
-            form->defaultButton = button.hwnd;
-        else if (form->defaultButton == button.hwnd)
-            form->defaultButton = nullptr;
-    }
 }
 
 }  // namespace vcl::native

@@ -1,6 +1,6 @@
 #include "core/system/code_page.h"
 #include "vcl/exception.h"
-#include "vcl/native.h"
+#include "vcl/native/clipboard.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl::native {
@@ -42,14 +42,13 @@ std::string RawText(UINT format) {
     return result;
 }
 
-// Up to the system's zero character. Text another program put in its ANSI
-// code page, whichever that is, the system gives as Unicode too.
+// The whole block, the system's zero character and what may follow it
+// included. Text another program put in its ANSI code page, whichever that
+// is, the system gives as Unicode too.
 std::string UnicodeText() {
     std::string raw = RawText(CF_UNICODETEXT);
     std::wstring wide(raw.size() / sizeof(wchar_t), L'\0');
     memcpy(wide.data(), raw.data(), wide.size() * sizeof(wchar_t));
-    const auto zero = wide.find(L'\0');
-    if (zero != std::wstring::npos) wide.resize(zero);
     return win32::Utf8OfWide(wide);
 }
 

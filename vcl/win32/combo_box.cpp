@@ -1,6 +1,7 @@
 #include <vector>
 
-#include "vcl/native.h"
+#include "vcl/native/combo_box.h"
+#include "vcl/native/control.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl::native {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "vcl/native.h"
+#include "vcl/native/control.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl::win32 {
@@ -58,7 +58,6 @@ void Place(ControlImpl& impl, const TRect& bounds) {
 void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool visible) {
     if (!impl.hwnd || impl.kind == NativeKind::Form) return;
     ::SetParent(impl.hwnd, parent && parent->hwnd ? parent->hwnd : win32::ParkingWindow());
-    if (parent && impl.control->ParentFont()) SetFont(impl, impl.control->Font());
     Place(impl, bounds);
     ShowWindow(impl.hwnd, visible && parent ? SW_SHOWNA : SW_HIDE);
 }
@@ -174,11 +173,6 @@ void SetFont(ControlImpl& impl, const TFont& font) {
     if (impl.font) DeleteObject(impl.font);
     impl.font = created;
     win32::FitComboHeight(impl);
-    // The system's windows do not inherit fonts: children that take their
-    // parent's get it here.
-    for (HWND child = GetWindow(impl.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (ControlImpl* inner = win32::ImplOf(child); inner && inner->control->ParentFont())
-            SetFont(*inner, font);
 }
 
 void DefaultHandler(ControlImpl& impl, TMessage& message) {
@@ -238,13 +232,9 @@ void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<
     }
     // The dialog keys follow the order of the windows among their siblings
     // and go into a frame where it stands: every control, frames included,
-    // takes its place by its tab order. Siblings keep their order of
-    // creation where tab orders are equal.
-    std::vector<TWinControl*> ordered(controls);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    // takes its place in the order handed over.
     std::vector<std::pair<HWND, HWND>> lastOfParent;
-    for (TWinControl* control : ordered) {
+    for (TWinControl* control : controls) {
         HWND hwnd = control->Impl().hwnd;
         if (!hwnd) continue;
         HWND parent = GetParent(hwnd);

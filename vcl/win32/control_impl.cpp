@@ -7,7 +7,9 @@
 
 #include "vcl/button.h"
 #include "vcl/form.h"
-#include "vcl/native.h"
+#include "vcl/native/button.h"
+#include "vcl/native/control.h"
+#include "vcl/native/radio_button.h"
 #include "vcl/radio_button.h"
 
 namespace vcl {
@@ -48,7 +50,7 @@ bool ChildNotification(UINT msg, WPARAM wParam, LPARAM lParam) {
     ControlImpl* child = win32::ImplOf(reinterpret_cast<HWND>(lParam));
     if (child && child->kind == NativeKind::ComboBox && HIWORD(wParam) == CBN_SETFOCUS) {
         // A typing box's focus is in its edit field, which is not ours.
-        events::FocusGained(static_cast<TWinControl*>(child->control));
+        events::FocusGained(static_cast<TWinControl*>(child->control), FocusReason::Other);
         return false;
     }
     if (!child || HIWORD(wParam) != BN_CLICKED) return false;
@@ -84,12 +86,12 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (win32::Alive(impl)) impl->focusingByMouse = false;
         return result;
     }
-    if (msg == WM_SETFOCUS)
-        if (auto* control = dynamic_cast<TWinControl*>(impl->control)) events::FocusGained(control);
-    if (msg == WM_SETFOCUS && impl->kind == NativeKind::Edit) {
-        // The keyboard or the program selects the whole text.
+    if (msg == WM_SETFOCUS) {
+        // The system does not say whether the keyboard or the program moved
+        // the focus; a click it does, through the press above.
         const LRESULT result = win32::CallSystem(*impl, msg, wParam, lParam);
-        if (!impl->focusingByMouse) SendMessageW(hwnd, EM_SETSEL, 0, -1);
+        if (auto* control = dynamic_cast<TWinControl*>(impl->control); control && win32::Alive(impl))
+            events::FocusGained(control, impl->focusingByMouse ? FocusReason::Mouse : FocusReason::Program);
         return result;
     }
     return win32::CallSystem(*impl, msg, wParam, lParam);

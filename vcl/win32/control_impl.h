@@ -30,7 +30,6 @@ public:
     HFONT font = nullptr;
     bool minimisingByProgram = false;
     bool shownOnce = false;
-    HWND defaultButton = nullptr;  // of a form
 };
 
 namespace win32 {
@@ -68,12 +67,8 @@ bool ChildColours(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // system again.
 void SetHighContrastOverride(std::optional<bool> on);
 
-// The button Enter presses, recorded per form by SetDefault.
-HWND DefaultButtonOf(HWND form);
-
 // Code page 932 and UTF-8, through the system's conversions.
 std::string ToUtf8(const std::string& cp932);
-std::string FromUtf8(const std::string& utf8);
 std::wstring Wide(const std::string& utf8);
 std::string Utf8OfWide(const std::wstring& wide);
 // The class library's code page 932 texts as the system's Unicode windows
@@ -85,10 +80,9 @@ std::string Cp932OfWide(const std::wstring& wide);
 // Gives a drop-down list's closed box the control's height.
 void FitComboHeight(ControlImpl& impl);
 
-// Pixels at 96 dpi to the screen's, and back.
+// Pixels at 96 dpi to the screen's.
 int Dpi();
 int Scaled(int value);
-int Unscaled(int value);
 
 }  // namespace win32
 }  // namespace vcl

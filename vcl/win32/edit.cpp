@@ -1,5 +1,6 @@
 #include "core/system/code_page.h"
-#include "vcl/native.h"
+#include "vcl/native/control.h"
+#include "vcl/native/edit.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl::native {

@@ -2,7 +2,7 @@
 
 #include "vcl/application.h"
 #include "vcl/form.h"
-#include "vcl/native.h"
+#include "vcl/native/form.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl {
@@ -52,11 +52,6 @@ BOOL CALLBACK BringBoxToFront(HWND hwnd, LPARAM owner) {
 
 namespace win32 {
 
-HWND DefaultButtonOf(HWND form) {
-    ControlImpl* impl = ImplOf(form);
-    return impl ? impl->defaultButton : nullptr;
-}
-
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TForm* form = FormOf(hwnd);
     if (!form) return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -79,17 +74,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_SHOWWINDOW:
-            // ShowWindow on the form's handle shows and hides the form as
-            // Show and Hide do, OnShow included.
-            if (lParam != 0) break;
-            if (wParam && !form->Visible()) {
-                form->TControl::SetVisible(true);
-                Guarded(form, [form] {
-                    if (form->OnShow) form->OnShow(form);
-                });
-            } else if (!wParam && form->Visible()) {
-                form->TControl::SetVisible(false);
-            }
+            // From ShowWindow, not from an owner's minimise.
+            if (lParam == 0) events::ShownBySystem(form, wParam != 0);
             break;
         case WM_ACTIVATE:
             // Activated, the form gives the focus to its active control, not

@@ -14,7 +14,6 @@ class TMenuItem;
 class MenuItemImpl {
 public:
     explicit MenuItemImpl(TMenuItem* owner);
-    ~MenuItemImpl();
     TMenuItem* item;
     UINT id;
     std::string caption;

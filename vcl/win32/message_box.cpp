@@ -1,5 +1,5 @@
 #include "vcl/message_box.h"
-#include "vcl/native.h"
+#include "vcl/native/message_box.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl::native {

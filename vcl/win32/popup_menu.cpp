@@ -1,21 +1,14 @@
-#include <unordered_set>
-
-#include "vcl/native.h"
+#include "vcl/native/popup_menu.h"
 #include "vcl/win32/control_impl.h"
 #include "vcl/win32/menu_impl.h"
 
 namespace vcl {
 
 namespace {
-std::unordered_set<const MenuItemImpl*>& LiveItems() {
-    static std::unordered_set<const MenuItemImpl*> items;
-    return items;
-}
 UINT nextCommand = 1;
 }  // namespace
 
-MenuItemImpl::MenuItemImpl(TMenuItem* owner) : item(owner), id(nextCommand++) { LiveItems().insert(this); }
-MenuItemImpl::~MenuItemImpl() { LiveItems().erase(this); }
+MenuItemImpl::MenuItemImpl(TMenuItem* owner) : item(owner), id(nextCommand++) {}
 
 namespace native {
 
@@ -60,10 +53,7 @@ void Popup(PopupMenuImpl& menu, int x, int y) {
     DestroyMenu(popup);
     for (const MenuItemImpl* item : menu.items)
         if (chosen && item->id == chosen) {
-            // The choice runs from the loop once the menu has closed.
-            win32::PostToLoop([item] {
-                if (LiveItems().count(item)) events::MenuItemChosen(item->item);
-            });
+            events::MenuItemChosen(item->item);
             break;
         }
 }

@@ -13,6 +13,5 @@ int Dpi() {
 }
 
 int Scaled(int value) { return MulDiv(value, Dpi(), 96); }
-int Unscaled(int value) { return MulDiv(value, 96, Dpi()); }
 
 }  // namespace vcl::win32

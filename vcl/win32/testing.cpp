@@ -10,7 +10,7 @@
 
 #include "vcl/combo_box.h"
 #include "vcl/form.h"
-#include "vcl/native.h"
+#include "vcl/native/application.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl::testing {

@@ -24,7 +24,6 @@ std::string NarrowOf(UINT codePage, const std::wstring& wide) {
 }  // namespace
 
 std::string ToUtf8(const std::string& cp932) { return NarrowOf(CP_UTF8, WideOf(932, cp932)); }
-std::string FromUtf8(const std::string& utf8) { return NarrowOf(932, WideOf(CP_UTF8, utf8)); }
 std::wstring Wide(const std::string& utf8) { return WideOf(CP_UTF8, utf8); }
 std::wstring WideOfCp932(const std::string& cp932) { return WideOf(932, cp932); }
 std::string Cp932OfWide(const std::wstring& wide) { return zarbel::system::Utf8ToCp932Lossy(Utf8OfWide(wide)); }

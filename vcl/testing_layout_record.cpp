@@ -1,17 +1,11 @@
-#include "vcl/layout_record.h"
+// The test seam's reading of a form's layout, the same on every backend.
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
-#include "vcl/application.h"
 #include "vcl/form.h"
-#include "vcl/native.h"
 #include "vcl/testing.h"
 
-namespace vcl {
-
-namespace testing {
+namespace vcl::testing {
 
 std::string LayoutRecord(const TForm& form) {
     std::ostringstream out;
@@ -27,17 +21,4 @@ std::string LayoutRecord(const TForm& form) {
     return out.str();
 }
 
-}  // namespace testing
-
-void RecordLayoutWhenAsked(TForm* form) {
-    const char* path = std::getenv("ZARBEL_DUMP_LAYOUT");
-    if (!path || !*path) return;
-    // Once the window is up, after the message that shows it.
-    native::QueueCall(form->Impl(), [form, path] {
-        Guarded(form, [form, path] {
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << testing::LayoutRecord(*form);
-        });
-    });
-}
-
-}  // namespace vcl
+}  // namespace vcl::testing

@@ -16,7 +16,6 @@
 
 #include "vcl/qt/control_impl.h"
 #include "vcl/qt/edit_field.h"
-#include "vcl/qt/line_field.h"
 #include "vcl/qt/qt_text.h"
 #include "vcl/vcl.h"
 
@@ -58,7 +57,6 @@ struct EditForm {
     void Type(const QString& text) const { QTest::keyClicks(Widget(), text); }
     QRect CursorRect() const { return Widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect(); }
 };
-
 
 TEST(EditField, TheProgramsTextChoosesTheFieldAndKeepsItsPlaceFocusAndFont) {
     EditForm f;

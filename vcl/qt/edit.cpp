@@ -83,8 +83,8 @@ public:
         const int length = hasSelectedText() ? selectionLength() : 0;
         if (IsLong(text().size() - length + pasted.size())) {
             const int cursor = from + static_cast<int>(pasted.size());
-            if (MoveText(this, QString(text()).replace(from, length, pasted), {cursor, cursor}, Behind::BeforeTheChange))
-                return;
+            const QString result = QString(text()).replace(from, length, pasted);
+            if (MoveText(this, result, {cursor, cursor}, Behind::BeforeTheChange)) return;
         }
         EndUndoStep();
         insert(pasted);
@@ -122,7 +122,8 @@ protected:
                 connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
             } else if (previous && disconnect(action, SIGNAL(triggered()), this, SLOT(undo()))) {
                 action->setEnabled(true);
-                connect(action, &QAction::triggered, this, [this] { isUndoAvailable() ? undo() : GoBack(this, *this); });
+                connect(action, &QAction::triggered, this,
+                        [this] { isUndoAvailable() ? undo() : GoBack(this, *this); });
             }
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -471,7 +471,8 @@ void LineField::inputMethodEvent(QInputMethodEvent* event) {
     preeditFormats_.clear();
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor) {
-            preeditCursor_ = attribute.length > 0 ? attribute.start : -1;
+            const int size = static_cast<int>(preedit_.size());
+            preeditCursor_ = attribute.length > 0 ? std::clamp(attribute.start, 0, size) : -1;
         } else if (attribute.type == QInputMethodEvent::TextFormat) {
             const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
             if (format.isValid()) preeditFormats_.append({attribute.start, attribute.length, format});
@@ -507,8 +508,8 @@ QVariant LineField::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void LineField::mousePressEvent(QMouseEvent* event) {
     const int x = qRound(event->position().x());
-    const bool thirdClick = tripleClick_.isActive() && (event->position().toPoint() - tripleClickAt_).manhattanLength() <
-                                                           QApplication::startDragDistance();
+    const int moved = (event->position().toPoint() - tripleClickAt_).manhattanLength();
+    const bool thirdClick = tripleClick_.isActive() && moved < QApplication::startDragDistance();
     if (event->button() == Qt::LeftButton && thirdClick) {
         selectAll();
     } else if (event->button() == Qt::LeftButton) {

@@ -68,9 +68,36 @@ void ControlImpl::Make() const {
     }
     // Made is set first: a change that a replayed one brings about applies
     // at once, before the rest are replayed.
+    // A change may replace the widget: the later ones go to its successor.
     const auto changes = std::move(changes_);
     changes_.clear();
-    for (const auto& change : changes) change(w);
+    for (const auto& change : changes)
+        if (widget_) change(widget_.data());
+}
+
+QWidget* ControlImpl::ReplaceWidget(QWidget* next) {
+    QWidget* old = Widget();
+    if (!old || old == next) return nullptr;
+    next->setParent(old->parentWidget());
+    next->setGeometry(old->geometry());
+    // Only what was set on the old one is set on the new: the rest stays
+    // inherited from the parent.
+    if (old->testAttribute(Qt::WA_SetFont)) next->setFont(old->font());
+    if (old->testAttribute(Qt::WA_SetPalette)) next->setPalette(old->palette());
+    next->setEnabled(!old->testAttribute(Qt::WA_ForceDisabled));
+    next->setToolTip(old->toolTip());
+    next->setFocusPolicy(old->focusPolicy());
+    QWidget::setTabOrder(old, next);
+    next->stackUnder(old);
+    Controls().remove(old);
+    Controls().insert(next, control);
+    QObject::connect(next, &QObject::destroyed, [next] { Controls().remove(next); });
+    widget_ = next;
+    if (!old->isHidden()) next->show();
+    // Not a focus the user or the program gave: what is selected stays.
+    if (old->window()->focusWidget() == old) next->setFocus(Qt::ActiveWindowFocusReason);
+    old->hide();
+    return old;
 }
 
 void ControlImpl::Apply(std::function<void(QWidget*)> change) {

@@ -34,6 +34,10 @@ public:
     bool Made() const { return made_; }
     // Applies a change to the widget now, or when it is made.
     void Apply(std::function<void(QWidget*)> change);
+    // Puts another widget in the place of this control's: the same parent,
+    // place, font, state, tab order and focus. The one it replaces is only
+    // hidden and handed back, as it may be in the middle of its own event.
+    QWidget* ReplaceWidget(QWidget* next);
     // The parent whose widget this one's goes into once made; null when
     // there is none or it has gone.
     void SetPendingParent(ControlImpl* parent);

@@ -37,18 +37,16 @@ QStyleOptionFrame FrameOption(const QWidget* widget) {
     return option;
 }
 
-// Pasted text on one line: each line break (CR LF, CR or LF) as one blank,
-// as the window's fields show it.
-QString AsOneLine(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
 bool IsLowSurrogate(const QString& text, int position) {
     return position > 0 && position < text.size() && text.at(position).isLowSurrogate();
 }
 
 }  // namespace
+
+QString AsOneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
 
 LineField::LineField(QWidget* parent) : QWidget(parent) {
     InstallLineFieldAccessibility();
@@ -78,6 +76,7 @@ void LineField::setSelection(int start, int length) {
     const int size = static_cast<int>(text_.size());
     anchor_ = std::clamp(start, 0, size);
     cursor_ = std::clamp(start + length, 0, size);
+    SelectionChanged();
     KeepCursorInView();
     update();
 }
@@ -128,12 +127,18 @@ const QTextLayout& LineField::Shown() const {
     QString shown = text_.mid(first_, shownLength_);
     QList<QTextLayout::FormatRange> formats;
     if (!preedit_.isEmpty() && cursor_ >= first_ && cursor_ <= first_ + shownLength_) {
-        shown.insert(cursor_ - first_, preedit_);
+        const int at = cursor_ - first_;
+        shown.insert(at, preedit_);
         QTextLayout::FormatRange underline;
-        underline.start = cursor_ - first_;
+        underline.start = at;
         underline.length = static_cast<int>(preedit_.size());
         underline.format.setFontUnderline(true);
         formats.append(underline);
+        // The clauses as the input method marks them.
+        for (QTextLayout::FormatRange clause : preeditFormats_) {
+            clause.start += at;
+            formats.append(clause);
+        }
     }
     shown_ = std::make_unique<QTextLayout>(shown, font());
     QTextOption option;
@@ -187,9 +192,27 @@ void LineField::KeepCursorInView() {
     if (first_ != before) Invalidate();
 }
 
-int LineField::PositionAt(int x) const {
+int LineField::ShownIndex(int position) const {
+    const int size = static_cast<int>(Shown().text().size());
+    int index = position - first_;
+    if (!preedit_.isEmpty() && position > cursor_) index += static_cast<int>(preedit_.size());
+    return std::clamp(index, 0, size);
+}
+
+QRect LineField::CharacterRect(int position) const {
     const QTextLayout& layout = Shown();
-    int position = layout.lineAt(0).xToCursor(x - TextArea().left(), QTextLine::CursorBetweenCharacters);
+    if (position < first_ || position >= first_ + shownLength_) return {};
+    const QTextLine line = layout.lineAt(0);
+    const qreal from = line.cursorToX(ShownIndex(position));
+    const qreal to = line.cursorToX(ShownIndex(NextCharacter(position)));
+    const QRect area = TextArea();
+    const int left = area.left() + qRound(std::min(from, to));
+    return QRect(left, area.top(), std::max(1, qRound(std::abs(to - from))), area.height());
+}
+
+int LineField::PositionAt(int x, QTextLine::CursorPosition at) const {
+    const QTextLayout& layout = Shown();
+    int position = layout.lineAt(0).xToCursor(x - TextArea().left(), at);
     if (!preedit_.isEmpty() && first_ + position > cursor_)
         position = std::max(cursor_ - first_, position - static_cast<int>(preedit_.size()));
     return std::clamp(first_ + position, 0, static_cast<int>(text_.size()));
@@ -240,16 +263,24 @@ int LineField::PreviousWord(int position) const {
 // Changes
 
 void LineField::MoveTo(int position, bool select) {
+    const bool selected = hasSelectedText();
     cursor_ = std::clamp(position, 0, static_cast<int>(text_.size()));
     if (!select) anchor_ = cursor_;
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent moved(this, cursor_);
         QAccessible::updateAccessibility(&moved);
     }
+    if (selected || hasSelectedText()) SelectionChanged();
     if (!preedit_.isEmpty()) Invalidate();
     KeepCursorInView();
     RestartBlink();
     update();
+}
+
+void LineField::SelectionChanged() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextSelectionEvent selection(this, std::min(cursor_, anchor_), std::max(cursor_, anchor_));
+    QAccessible::updateAccessibility(&selection);
 }
 
 void LineField::Replace(int from, int to, const QString& with, bool undoable) {
@@ -270,6 +301,8 @@ void LineField::Replace(int from, int to, const QString& with, bool undoable) {
     KeepCursorInView();
     RestartBlink();
     update();
+    updateMicroFocus();
+    Edited();
 }
 
 void LineField::DeleteSelection() {
@@ -304,6 +337,8 @@ void LineField::Undo() {
     Invalidate();
     KeepCursorInView();
     update();
+    updateMicroFocus();
+    Edited();
 }
 
 void LineField::Redo() {
@@ -314,6 +349,8 @@ void LineField::Redo() {
     Invalidate();
     KeepCursorInView();
     update();
+    updateMicroFocus();
+    Edited();
 }
 
 void LineField::RestartBlink() {
@@ -337,26 +374,22 @@ void LineField::paintEvent(QPaintEvent*) {
     const QTextLayout& layout = Shown();
     const QFontMetrics metrics(font());
     const QPointF origin(area.left(), area.top() + (area.height() - metrics.height() + 1) / 2);
-    const auto shownIndex = [&](int position) {
-        int index = position - first_;
-        if (!preedit_.isEmpty() && position > cursor_) index += static_cast<int>(preedit_.size());
-        return std::clamp(index, 0, layout.text().size() > 0 ? static_cast<int>(layout.text().size()) : 0);
-    };
     const QPalette::ColorGroup group = isEnabled() ? (hasFocus() ? QPalette::Active : QPalette::Inactive)
                                                    : QPalette::Disabled;
     painter.setPen(palette().color(group, QPalette::Text));
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
         QTextLayout::FormatRange range;
-        range.start = shownIndex(std::min(cursor_, anchor_));
-        range.length = shownIndex(std::max(cursor_, anchor_)) - range.start;
+        range.start = ShownIndex(std::min(cursor_, anchor_));
+        range.length = ShownIndex(std::max(cursor_, anchor_)) - range.start;
         range.format.setBackground(palette().brush(group, QPalette::Highlight));
         range.format.setForeground(palette().brush(group, QPalette::HighlightedText));
         if (range.length > 0) selections.append(range);
     }
     layout.draw(&painter, origin, selections);
-    if (hasFocus() && cursorShown_ && isEnabled())
-        layout.drawCursor(&painter, origin, shownIndex(cursor_) + static_cast<int>(preedit_.size()), 1);
+    const bool composing = !preedit_.isEmpty();
+    if (hasFocus() && cursorShown_ && isEnabled() && (!composing || preeditCursor_ >= 0))
+        layout.drawCursor(&painter, origin, ShownIndex(cursor_) + (composing ? preeditCursor_ : 0), 1);
 }
 
 bool LineField::event(QEvent* event) {
@@ -383,7 +416,7 @@ void LineField::keyPressEvent(QKeyEvent* event) {
     else if (event == QKeySequence::Copy) Copy();
     else if (event == QKeySequence::Cut) Cut();
     else if (event == QKeySequence::Paste) Paste();
-    else if (event == QKeySequence::Undo) Undo();
+    else if (event == QKeySequence::Undo) undo();
     else if (event == QKeySequence::Redo) Redo();
     else if (event == QKeySequence::MoveToNextChar) MoveTo(hasSelectedText() ? to : NextCharacter(cursor_), false);
     else if (event == QKeySequence::MoveToPreviousChar) MoveTo(hasSelectedText() ? from : PreviousCharacter(cursor_), false);
@@ -434,9 +467,21 @@ void LineField::inputMethodEvent(QInputMethodEvent* event) {
         insert(event->commitString());
     }
     preedit_ = event->preeditString();
+    preeditCursor_ = static_cast<int>(preedit_.size());
+    preeditFormats_.clear();
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            const int size = static_cast<int>(preedit_.size());
+            preeditCursor_ = attribute.length > 0 ? std::clamp(attribute.start, 0, size) : -1;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid()) preeditFormats_.append({attribute.start, attribute.length, format});
+        }
+    }
     Invalidate();
     KeepCursorInView();
     update();
+    updateMicroFocus();
     event->accept();
 }
 
@@ -448,7 +493,8 @@ QVariant LineField::inputMethodQuery(Qt::InputMethodQuery query) const {
         case Qt::ImCursorRectangle: {
             const QTextLayout& layout = Shown();
             const QRect area = TextArea();
-            const int x = qRound(layout.lineAt(0).cursorToX(cursor_ - first_));
+            const int composed = preedit_.isEmpty() ? 0 : std::max(0, preeditCursor_);
+            const int x = qRound(layout.lineAt(0).cursorToX(ShownIndex(cursor_) + composed));
             return QRect(area.left() + x, area.top(), 1, area.height());
         }
         case Qt::ImCursorPosition: return cursor_ - start;
@@ -462,7 +508,11 @@ QVariant LineField::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void LineField::mousePressEvent(QMouseEvent* event) {
     const int x = qRound(event->position().x());
-    if (event->button() == Qt::LeftButton) {
+    const int moved = (event->position().toPoint() - tripleClickAt_).manhattanLength();
+    const bool thirdClick = tripleClick_.isActive() && moved < QApplication::startDragDistance();
+    if (event->button() == Qt::LeftButton && thirdClick) {
+        selectAll();
+    } else if (event->button() == Qt::LeftButton) {
         MoveTo(PositionAt(x), event->modifiers() & Qt::ShiftModifier);
     } else if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         MoveTo(PositionAt(x), false);
@@ -480,9 +530,13 @@ void LineField::mouseMoveEvent(QMouseEvent* event) {
 void LineField::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const int position = PositionAt(qRound(event->position().x()));
-    const int end = NextWord(position);
+    int end = NextWord(position);
     MoveTo(PreviousWord(std::min(end, position + 1)), false);
+    // The word without the blank after it.
+    while (end > position && text_.at(end - 1).isSpace()) --end;
     MoveTo(end, true);
+    tripleClick_.start(QApplication::doubleClickInterval(), this);
+    tripleClickAt_ = event->position().toPoint();
 }
 
 void LineField::mouseReleaseEvent(QMouseEvent* event) {
@@ -501,7 +555,7 @@ void LineField::contextMenuEvent(QContextMenuEvent* event) {
         QObject::connect(item, &QAction::triggered, this, action);
     };
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    add("&Undo", QKeySequence::Undo, done_ > 0, [this] { Undo(); });
+    add("&Undo", QKeySequence::Undo, isUndoAvailable(), [this] { undo(); });
     add("&Redo", QKeySequence::Redo, done_ < history_.size(), [this] { Redo(); });
     menu.addSeparator();
     add("Cu&t", QKeySequence::Cut, hasSelectedText(), [this] { Cut(); });
@@ -526,6 +580,7 @@ void LineField::focusOutEvent(QFocusEvent* event) {
 }
 
 void LineField::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == tripleClick_.timerId()) return tripleClick_.stop();
     if (event->timerId() != blink_.timerId()) return QWidget::timerEvent(event);
     cursorShown_ = !cursorShown_;
     update();

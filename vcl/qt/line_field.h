@@ -17,6 +17,10 @@ namespace vcl::qt {
 // Makes assistive technology see each field as an editable text; once.
 void InstallLineFieldAccessibility();
 
+// Pasted text on one line: each line break (CR LF, CR or LF) as one blank,
+// as the window's fields show it.
+QString AsOneLine(QString text);
+
 class LineField : public QWidget {
 public:
     explicit LineField(QWidget* parent = nullptr);
@@ -30,17 +34,31 @@ public:
     void selectAll() { setSelection(0, static_cast<int>(text_.size())); }
     bool hasSelectedText() const { return cursor_ != anchor_; }
     int selectionStart() const { return hasSelectedText() ? std::min(cursor_, anchor_) : -1; }
+    int selectionEnd() const { return hasSelectedText() ? std::max(cursor_, anchor_) : -1; }
     QString selectedText() const;
     int cursorPosition() const { return cursor_; }
     void setCursorPosition(int position);
     // Typed, pasted or put by an input method: replaces the selection.
     void insert(const QString& text);
+    // What the undo key and the menu's item take back.
+    virtual bool isUndoAvailable() const { return done_ > 0; }
+    virtual void undo() { Undo(); }
+
+    // The rectangle of the character at position, in the field; empty when
+    // it is not in view.
+    QRect CharacterRect(int position) const;
+    // The position nearest to x, in the field, or the one of the character
+    // there.
+    int PositionAt(int x, QTextLine::CursorPosition at = QTextLine::CursorBetweenCharacters) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
+    // After each change of the text by the user, undo and redo included.
+    virtual void Edited() {}
+
     void paintEvent(QPaintEvent* event) override;
     // Editing keys are taken before the window's shortcuts.
     bool event(QEvent* event) override;
@@ -74,8 +92,11 @@ private:
     const QTextLayout& Shown() const;
     void Invalidate();
     void MoveTo(int position, bool select);
+    void SelectionChanged();
     void KeepCursorInView();
-    int PositionAt(int x) const;
+    // Where position is in the shown layout, the input method's text
+    // counted.
+    int ShownIndex(int position) const;
     int NextCharacter(int position) const;
     int PreviousCharacter(int position) const;
     int NextWord(int position) const;
@@ -96,6 +117,12 @@ private:
     int anchor_ = 0;
     int first_ = 0;  // the first character shown
     QString preedit_;
+    // The input method's cursor in its text, hidden when negative, and its
+    // clauses' formats.
+    int preeditCursor_ = 0;
+    QList<QTextLayout::FormatRange> preeditFormats_;
+    QBasicTimer tripleClick_;
+    QPoint tripleClickAt_;
     std::vector<Change> history_;
     std::size_t done_ = 0;  // changes in history_ that are in effect
     QBasicTimer blink_;

@@ -51,8 +51,15 @@ public:
         return Field()->text().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(Field()->text().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // Known for the characters in view.
+    QRect characterRect(int offset) const override {
+        const QRect shown = Field()->CharacterRect(offset);
+        return shown.isEmpty() ? shown : QRect(Field()->mapToGlobal(shown.topLeft()), shown.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint local = Field()->mapFromGlobal(point);
+        return Field()->rect().contains(local) ? Field()->PositionAt(local.x(), QTextLine::CursorOnCharacter) : -1;
+    }
     void scrollToSubstring(int startIndex, int) override { Field()->setCursorPosition(startIndex); }
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
         *startOffset = *endOffset = offset;

@@ -5,12 +5,12 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "vcl/qt/line_field.h"
+#include "vcl/qt/edit_field.h"
 
 namespace vcl::qt {
 
 QString WidgetText(const QWidget* widget) {
-    if (auto* field = dynamic_cast<const LineField*>(widget)) return field->text();
+    if (IsEditField(widget)) return EditFieldText(widget);
     if (auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->currentText();
     if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
     if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
@@ -20,8 +20,8 @@ QString WidgetText(const QWidget* widget) {
 }
 
 void SetWidgetText(QWidget* widget, const QString& text) {
-    if (auto* field = dynamic_cast<LineField*>(widget)) {
-        field->setText(text);
+    if (IsEditField(widget)) {
+        SetEditFieldText(widget, text);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         if (combo->isEditable()) combo->setEditText(text);
         else combo->setCurrentIndex(combo->findText(text));

@@ -156,7 +156,6 @@ void SetBorderIcons(ControlImpl& form, unsigned icons) {
 }
 
 void ShowForm(ControlImpl& form, const std::string& taskbarText) {
-    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->setWindowIconText(qt::ToQt(taskbarText));
@@ -170,7 +169,6 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
 }
 
 void BringToFront(ControlImpl& form) {
-    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->restoringByProgram = true;
@@ -215,7 +213,6 @@ bool Minimized(const ControlImpl& form) {
 }
 
 void MinimizeForm(ControlImpl& form) {
-    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget || widget->isMinimized()) return;
     widget->minimisingByProgram = true;
@@ -224,7 +221,6 @@ void MinimizeForm(ControlImpl& form) {
 }
 
 void RestoreForm(ControlImpl& form) {
-    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->restoringByProgram = true;

@@ -126,7 +126,7 @@ counted() {  # figure name folder stopwatch-arguments...
     (cd "$folder" && ZARBEL_STOPWATCH_AFTER='sleep 0.2; callgrind_control -d $ZARBEL_STOPWATCH_PID >/dev/null' \
       "$stopwatch" start "$window" valgrind --tool=callgrind --callgrind-out-file="$out" "$program" "$@") >/dev/null 2>&1
   else
-    (cd "$folder" && ZARBEL_STOPWATCH_BEFORE='callgrind_control -z $ZARBEL_STOPWATCH_PID >/dev/null' \
+    (cd "$folder" && ZARBEL_STOPWATCH_SETTLE=20000 ZARBEL_STOPWATCH_BEFORE='callgrind_control -z $ZARBEL_STOPWATCH_PID >/dev/null' \
       ZARBEL_STOPWATCH_AFTER='sleep 0.2; callgrind_control -d $ZARBEL_STOPWATCH_PID >/dev/null' \
       "$stopwatch" click "$window" valgrind --tool=callgrind --callgrind-out-file="$out" "$program" "$@") >/dev/null 2>&1
   fi

@@ -4,7 +4,8 @@
 //   zarbel_x_stopwatch start TITLE PROGRAM [ARGS...]
 //       prints the milliseconds from the start to the window TITLE mapped
 //   zarbel_x_stopwatch click TITLE PROGRAM [ARGS...]
-//       starts the program, waits for its icon to dock and two seconds more,
+//       starts the program, waits for its icon to dock and two seconds more
+//       (ZARBEL_STOPWATCH_SETTLE milliseconds, if set),
 //       clicks the icon (XTest), and prints: <resident KiB idle>
 //       <milliseconds from the click to the window TITLE mapped>
 //       <resident KiB half a second after>
@@ -164,7 +165,8 @@ int main(int argc, char** argv) {
         std::printf("%.1f\n", took.count());
     } else {
         const xcb_window_t icon = AwaitDocked();
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const char* settle = std::getenv("ZARBEL_STOPWATCH_SETTLE");
+        std::this_thread::sleep_for(std::chrono::milliseconds(settle ? std::atol(settle) : 2000));
         const long idle = ResidentKiB();
         if (mode == "idle") {
             std::printf("%ld\n", idle);

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QStringListModel>
 
 #include "vcl/native.h"
 #include "vcl/qt/control_impl.h"
@@ -9,6 +10,9 @@ namespace vcl {
 namespace qt {
 QWidget* NewComboBoxWidget() {
     auto* widget = new QComboBox;
+    // Items are plain texts: a list of strings holds a folder of thousands
+    // in a fraction of the room and time of an item object each.
+    widget->setModel(new QStringListModel(widget));
     widget->setEditable(true);
     return widget;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # zarbel.exe's start and first click beside a native Win32 tray program with
-# the same controls (zarbel_win32_tray.exe), under one Wine prefix in the
+# the same controls (zarbel_win32_tray.exe, and zarbel_win32_tray_styled.exe
+# with zarbel's manifest: visual styles), under one Wine prefix in the
 # Japanese locale, timed from inside Wine by zarbel_win32_stopwatch.exe.
 # The programs are measured interleaved, the order rotated each round; each
 # figure is the median of its rounds.
@@ -37,7 +38,8 @@ trap 'rm -rf "$scratch"; wine_env_stop' EXIT
 # The programs run from one folder, which is also their working folder.
 cp "$build/shell/zarbel.exe" "$scratch/zarbel.exe"
 [[ -n $before ]] && cp "$before" "$scratch/zarbel-before.exe"
-cp "$build/bench/zarbel_win32_tray.exe" "$build/bench/zarbel_win32_stopwatch.exe" "$scratch/"
+cp "$build/bench/zarbel_win32_tray.exe" "$build/bench/zarbel_win32_tray_styled.exe" \
+  "$build/bench/zarbel_win32_stopwatch.exe" "$scratch/"
 for i in 1 2 3; do : > "$scratch/data$i.dat"; : > "$scratch/form$i.tpl"; done
 g++ -O2 -std=c++17 -o "$scratch/generate_inputs" "$root/bench/generate_inputs.cpp"
 "$scratch/generate_inputs" text "$scratch/text5m" 5000000
@@ -50,9 +52,14 @@ measure() {  # figure name stopwatch-arguments...
 }
 plan=(zarbel)
 [[ -n $before ]] && plan+=(before)
-plan+=(floor)
-exe_of() { case $1 in zarbel) echo zarbel.exe ;; before) echo zarbel-before.exe ;; floor) echo zarbel_win32_tray.exe ;; esac; }
-title_of() { [[ $1 == floor ]] && echo "floor window" || echo "$title"; }
+plan+=(floor styled)
+exe_of() {
+  case $1 in
+    zarbel) echo zarbel.exe ;; before) echo zarbel-before.exe ;;
+    floor) echo zarbel_win32_tray.exe ;; styled) echo zarbel_win32_tray_styled.exe ;;
+  esac
+}
+title_of() { [[ $1 == floor || $1 == styled ]] && echo "floor window" || echo "$title"; }
 # One warm-up start each, unmeasured: Wine's first start in a prefix pays
 # for its own files.
 for name in "${plan[@]}"; do
@@ -75,19 +82,18 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b != "" && b > 0) prin
 
 echo "uptime at the end: $(uptime)"
 echo
-if [[ -n $before ]]; then
-  printf '| figure (median of %s rounds; 5 MB: %s) | zarbel | ratio | before | ratio | floor |\n|---|---|---|---|---|---|\n' "$rounds" "$big_rounds"
-else
-  printf '| figure (median of %s rounds; 5 MB: %s) | zarbel | ratio | floor |\n|---|---|---|---|\n' "$rounds" "$big_rounds"
-fi
+printf '| figure (median of %s rounds; 5 MB: %s) | zarbel | %sfloor | styled floor | zarbel / floor | zarbel / styled |%s\n' \
+  "$rounds" "$big_rounds" "$([[ -n $before ]] && echo 'before | ')" "$([[ -n $before ]] && echo ' before / styled |')"
+printf '|---|---|---|---|%s---|---|%s\n' "$([[ -n $before ]] && echo '---|')" "$([[ -n $before ]] && echo '---|')"
 row() {  # label column figure unit
-  local z b f
-  z=$(column "$2" "$3" zarbel) f=$(column "$2" "$3" floor)
+  local z b f t
+  z=$(column "$2" "$3" zarbel) f=$(column "$2" "$3" floor) t=$(column "$2" "$3" styled)
   if [[ -n $before ]]; then
     b=$(column "$2" "$3" before)
-    printf '| %s | %s %s | %s | %s %s | %s | %s %s |\n' "$1" "$z" "$4" "$(ratio "$z" "$f")" "$b" "$4" "$(ratio "$b" "$f")" "$f" "$4"
+    printf '| %s | %s %s | %s %s | %s %s | %s %s | %s | %s | %s |\n' "$1" "$z" "$4" "$b" "$4" "$f" "$4" "$t" "$4" \
+      "$(ratio "$z" "$f")" "$(ratio "$z" "$t")" "$(ratio "$b" "$t")"
   else
-    printf '| %s | %s %s | %s | %s %s |\n' "$1" "$z" "$4" "$(ratio "$z" "$f")" "$f" "$4"
+    printf '| %s | %s %s | %s %s | %s %s | %s | %s |\n' "$1" "$z" "$4" "$f" "$4" "$t" "$4" "$(ratio "$z" "$f")" "$(ratio "$z" "$t")"
   fi
 }
 row "start to window shown, /m" 1 start ms

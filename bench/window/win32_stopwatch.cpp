@@ -196,6 +196,12 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     const std::wstring title = Wide(argv[2]);
     HWND window = nullptr;
+    // A start shows what the clipboard holds: an empty one, as the floor
+    // shows nothing else.
+    if (mode != "click" && OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     if (mode == "start") {
         const auto start = Clock::now();
         Start(argv + 3);

@@ -14,6 +14,14 @@ namespace vcl {
 
 namespace {
 
+// Selecting again what is selected makes the system measure the text up to
+// both ends once more: seconds for a text of megabytes under Wine.
+bool WholeTextSelected(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == 0 && end == static_cast<DWORD>(SendMessageW(edit, EM_LINELENGTH, 0, 0));
+}
+
 std::unordered_set<const ControlImpl*>& Live() {
     static std::unordered_set<const ControlImpl*> live;
     return live;
@@ -89,7 +97,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (msg == WM_SETFOCUS && impl->kind == NativeKind::Edit) {
         // The keyboard or the program selects the whole text.
         const LRESULT result = win32::CallSystem(*impl, msg, wParam, lParam);
-        if (!impl->focusingByMouse) SendMessageW(hwnd, EM_SETSEL, 0, -1);
+        if (!impl->focusingByMouse && !WholeTextSelected(hwnd)) SendMessageW(hwnd, EM_SETSEL, 0, -1);
         return result;
     }
     return win32::CallSystem(*impl, msg, wParam, lParam);

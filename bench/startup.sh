@@ -93,12 +93,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b != "" && b > 0) prin
 
 echo "uptime at the end: $(uptime)"
 echo
-printf '| figure (median of %s rounds) | zarbel | %s floor | ratio |\n|---|---|---|---|\n' "$rounds" \
-  "$([[ -n $before ]] && echo 'before | ratio |')"
+printf '| figure (median of %s rounds) | zarbel | %sfloor | zarbel / floor |%s\n' "$rounds" \
+  "$([[ -n $before ]] && echo 'before | ')" "$([[ -n $before ]] && echo ' before / floor |')"
+printf '|---|---|---|---|%s\n' "$([[ -n $before ]] && echo '---|---|')"
 row() {  # label, zarbel figure, before figure, floor figure, floor name, unit
   local z="$2" b="$3" f="$4"
   if [[ -n $before ]]; then
-    printf '| %s | %s %s | %s %s (%s) | %s %s (%s) | %s |\n' "$1" "$z" "$6" "$b" "$6" "$(ratio "$b" "$f")" "$f" "$6" "$5" "$(ratio "$z" "$f")"
+    printf '| %s | %s %s | %s %s | %s %s (%s) | %s | %s |\n' "$1" "$z" "$6" "$b" "$6" "$f" "$6" "$5" "$(ratio "$z" "$f")" "$(ratio "$b" "$f")"
   else
     printf '| %s | %s %s | %s %s (%s) | %s |\n' "$1" "$z" "$6" "$f" "$6" "$5" "$(ratio "$z" "$f")"
   fi
@@ -109,6 +110,8 @@ row "start to window shown, /m" "$(column 1 start zarbel)" "$(b column 1 start b
 row "start to window shown, /m" "$(column 1 start zarbel)" "$(b column 1 start before)" "$(column 1 start clipboard_tray)" "clipboard_tray /m" ms
 row "first click to window shown" "$(column 2 click zarbel)" "$(b column 2 click before)" "$(column 2 click clipboard_tray)" clipboard_tray ms
 row "first click, 100,000 entries" "$(column 2 click100k zarbel)" "$(b column 2 click100k before)" "$(column 2 click zarbel)" "zarbel, 10 entries" ms
+[[ -n $before ]] && echo "(before, 10 entries: $(column 2 click before) ms)"
+row "resident memory idle, 100,000 entries" "$(column 1 click100k zarbel)" "$(b column 1 click100k before)" "$(column 1 idle bare_tray)" bare_tray KiB
 row "resident memory idle" "$(column 1 click zarbel)" "$(b column 1 click before)" "$(column 1 idle bare_tray)" bare_tray KiB
 row "resident memory idle" "$(column 1 click zarbel)" "$(b column 1 click before)" "$(column 1 click clipboard_tray)" clipboard_tray KiB
 row "resident memory shown" "$(column 3 click zarbel)" "$(b column 3 click before)" "$(column 3 click clipboard_tray)" clipboard_tray KiB
@@ -134,11 +137,12 @@ counted() {  # figure name folder stopwatch-arguments...
 }
 echo
 echo "| instructions (callgrind, once) | zarbel | $([[ -n $before ]] && echo 'before | ')floor |"
-echo "|---|---|---|$([[ -n $before ]] && echo '---|')"
+echo "|---|---|---|$([[ -n $before ]] && echo '---|' || true)"
 irow() { printf '| %s | %s | %s%s (%s) |\n' "$1" "$2" "${3:+$3 | }" "$4" "$5"; }
 irow "start to window shown, /m" "$(counted start z "$scratch/small" start "$title" "$zarbel" /m)" \
   "$(b counted start b "$scratch/small" start "$title" "$before" /m)" \
   "$(counted start c "$scratch/small" start "floor window" "$build/bench/zarbel_clipboard_tray" /m)" clipboard_tray
+irow "start to window shown, /m (bare window)" "-" "$(b echo -)" "$(counted start w "$scratch/small" start "bare window" "$build/bench/zarbel_bare_window")" bare_window
 irow "first click to window shown" "$(counted click z "$scratch/small" click "$title" "$zarbel")" \
   "$(b counted click b "$scratch/small" click "$title" "$before")" \
   "$(counted click c "$scratch/small" click "floor window" "$build/bench/zarbel_clipboard_tray")" clipboard_tray

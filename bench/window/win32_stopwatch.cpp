@@ -32,6 +32,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,10 +47,12 @@ PROCESS_INFORMATION program{};
     std::exit(1);
 }
 
+// The process's top-level windows of that title: zarbel has two, its
+// application's window (a taskbar button, of no size) and its form.
 struct Search {
     DWORD process;
     const wchar_t* title;
-    HWND found;
+    std::vector<HWND> found;
 };
 
 BOOL CALLBACK Match(HWND window, LPARAM lParam) {
@@ -58,13 +61,12 @@ BOOL CALLBACK Match(HWND window, LPARAM lParam) {
     GetWindowThreadProcessId(window, &process);
     if (process != search->process) return TRUE;
     wchar_t text[256];
-    if (GetWindowTextW(window, text, 256) <= 0 || wcscmp(text, search->title) != 0) return TRUE;
-    search->found = window;
-    return FALSE;
+    if (GetWindowTextW(window, text, 256) > 0 && wcscmp(text, search->title) == 0) search->found.push_back(window);
+    return TRUE;
 }
 
-HWND MainWindow(const std::wstring& title) {
-    Search search{program.dwProcessId, title.c_str(), nullptr};
+std::vector<HWND> Windows(const std::wstring& title) {
+    Search search{program.dwProcessId, title.c_str(), {}};
     EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -75,6 +77,23 @@ bool IconPresent(HWND window) {
     data.hWnd = window;
     data.uID = 1;
     return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+// The window shown: visible, and of a size.
+HWND Shown(const std::wstring& title) {
+    for (HWND window : Windows(title)) {
+        RECT rect;
+        if (IsWindowVisible(window) && GetWindowRect(window, &rect) && rect.right > rect.left && rect.bottom > rect.top)
+            return window;
+    }
+    return nullptr;
+}
+
+// The window whose icon is in the notification area.
+HWND WithIcon(const std::wstring& title) {
+    for (HWND window : Windows(title))
+        if (IconPresent(window)) return window;
+    return nullptr;
 }
 
 template <class Condition>
@@ -205,20 +224,20 @@ int main(int argc, char** argv) {
     if (mode == "start") {
         const auto start = Clock::now();
         Start(argv + 3);
-        Await([&] { return (window = MainWindow(title)) && IsWindowVisible(window); });
+        Await([&] { return (window = Shown(title)) != nullptr; });
         const double took = Since(start);
         FindUnixProcess(argv[3]);
         std::printf("%.1f %.1f\n", took, ProcessorMs());
     } else if (mode == "hidden") {
         const auto start = Clock::now();
         Start(argv + 3);
-        Await([&] { return (window = MainWindow(title)) && IconPresent(window); });
+        Await([&] { return (window = WithIcon(title)) != nullptr; });
         const double took = Since(start);
         FindUnixProcess(argv[3]);
         std::printf("%.1f %.1f\n", took, ProcessorMs());
     } else {
         Start(argv + 4);
-        Await([&] { return (window = MainWindow(title)) && IconPresent(window); });
+        Await([&] { return (window = WithIcon(title)) != nullptr; });
         Sleep(2000);
         FindUnixProcess(argv[4]);
         const long idle = PrivateKiB();
@@ -226,7 +245,7 @@ int main(int argc, char** argv) {
         const double processor = ProcessorMs();
         const auto pressed = Clock::now();
         PostMessageW(window, WM_ICONNOTIFY, 1, WM_LBUTTONDOWN);
-        Await([&] { return IsWindowVisible(window) != FALSE; });
+        Await([&] { return Shown(title) != nullptr; });
         const double shown = Since(pressed);
         DWORD_PTR answer;
         SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);

@@ -10,8 +10,8 @@ namespace vcl {
 namespace qt {
 QWidget* NewComboBoxWidget() {
     auto* widget = new QComboBox;
-    // Items are plain texts: a list of strings holds a folder of thousands
-    // in a fraction of the room and time of an item object each.
+    // Items are plain texts: a list of strings holds a folder's thousands
+    // in a fraction of the room an item object each takes.
     widget->setModel(new QStringListModel(widget));
     widget->setEditable(true);
     return widget;

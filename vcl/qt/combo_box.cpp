@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QStringListModel>
 
 #include "vcl/native/combo_box.h"
 #include "vcl/qt/control_impl.h"
@@ -9,6 +10,9 @@ namespace vcl {
 namespace qt {
 QWidget* NewComboBoxWidget() {
     auto* widget = new QComboBox;
+    // Items are plain texts: a list of strings holds a folder's thousands
+    // in a fraction of the room an item object each takes.
+    widget->setModel(new QStringListModel(widget));
     widget->setEditable(true);
     return widget;
 }
@@ -26,44 +30,32 @@ void Append(QComboBox* widget, const QString& item) {
 namespace native {
 
 int AddItem(ControlImpl& combo, const std::string& text) {
-    const QString item = qt::ToQt(text);
-    if (!combo.Made()) {
-        combo.pending.items.append(item);
-        combo.Apply([item](QWidget* widget) { Append(static_cast<QComboBox*>(widget), item); });
-        return static_cast<int>(combo.pending.items.size()) - 1;
-    }
     QComboBox* widget = qt::WidgetAs<QComboBox>(combo);
     if (!widget) return -1;
-    Append(widget, item);
+    Append(widget, qt::ToQt(text));
     return widget->count() - 1;
 }
 
 void ClearItems(ControlImpl& combo) {
-    combo.pending.items.clear();
-    combo.pending.itemIndex = -1;
     combo.Apply([](QWidget* widget) { static_cast<QComboBox*>(widget)->clear(); });
 }
 
 int ItemCount(const ControlImpl& combo) {
-    if (!combo.Made()) return static_cast<int>(combo.pending.items.size());
     const QComboBox* widget = qt::WidgetAs<QComboBox>(combo);
     return widget ? widget->count() : 0;
 }
 
 std::string ItemText(const ControlImpl& combo, int index) {
-    if (!combo.Made()) return qt::FromQt(combo.pending.items.value(index));
     const QComboBox* widget = qt::WidgetAs<QComboBox>(combo);
     return widget ? qt::FromQt(widget->itemText(index)) : std::string();
 }
 
 int ItemIndex(const ControlImpl& combo) {
-    if (!combo.Made()) return combo.pending.itemIndex;
     const QComboBox* widget = qt::WidgetAs<QComboBox>(combo);
     return widget ? widget->currentIndex() : -1;
 }
 
 void SetItemIndex(ControlImpl& combo, int index) {
-    combo.pending.itemIndex = index;
     combo.Apply([index](QWidget* widget) { static_cast<QComboBox*>(widget)->setCurrentIndex(index); });
 }
 

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QWidget>
-#include <algorithm>
 
 #include "vcl/form.h"
 #include "vcl/native/control.h"
@@ -31,19 +30,12 @@ TRect FromQt(const QRect& rect) {
 
 void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool visible) {
     if (impl.kind == NativeKind::Form && !parent) return;
-    const auto place = [bounds, visible](QWidget* widget, ControlImpl* into) {
-        QWidget* parentWidget = into ? into->Widget() : nullptr;
-        widget->setParent(parentWidget);
-        widget->setGeometry(Scaled(bounds));
-        widget->setVisible(visible && parentWidget);
-    };
-    if (impl.Made()) {
-        if (QWidget* widget = impl.Widget()) place(widget, parent);
-        return;
-    }
-    // The parent as it is when the widget is made: it may go before.
-    impl.SetPendingParent(parent);
-    impl.Apply([&impl, place](QWidget* widget) { place(widget, impl.PendingParent()); });
+    QWidget* widget = impl.Widget();
+    if (!widget) return;
+    QWidget* parentWidget = parent ? parent->Widget() : nullptr;
+    widget->setParent(parentWidget);
+    widget->setGeometry(Scaled(bounds));
+    widget->setVisible(visible && parentWidget);
 }
 
 void SetBounds(ControlImpl& impl, const TRect& bounds) {
@@ -86,8 +78,6 @@ void SetVisible(ControlImpl& impl, bool visible) {
 }
 
 bool Showing(const ControlImpl& impl) {
-    // A control whose widget is not made yet has never been shown.
-    if (!impl.Made()) return false;
     const QWidget* widget = impl.Widget();
     return widget && widget->isVisible();
 }
@@ -134,13 +124,11 @@ void SetFocus(ControlImpl& impl) {
 }
 
 bool Focused(const ControlImpl& impl) {
-    if (!impl.Made()) return false;
     const QWidget* widget = impl.Widget();
     return widget && widget->hasFocus();
 }
 
 bool CanFocus(const ControlImpl& impl) {
-    if (!impl.Made()) return impl.control->Enabled();  // its window is still hidden
     const QWidget* widget = impl.Widget();
     return widget && widget->isEnabled() && (widget->isVisible() || !widget->window()->isVisible());
 }
@@ -153,14 +141,6 @@ void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<
                                                              : Qt::ClickFocus;
         control->Impl().Apply([policy](QWidget* widget) { widget->setFocusPolicy(policy); });
     }
-    const bool allMade = std::all_of(chain.begin(), chain.end(), [](TWinControl* c) { return c->Impl().Made(); });
-    if (!allMade) {
-        // Ordered once the form's controls are made.
-        if (TForm* form = chain.front()->ParentForm()) form->Impl().pending.tabChain = chain;
-        return;
-    }
-    if (!chain.empty())
-        if (TForm* form = chain.front()->ParentForm()) form->Impl().pending.tabChain.clear();
     for (std::size_t i = 1; i < chain.size(); ++i) {
         QWidget* first = chain[i - 1]->Impl().Widget();
         QWidget* second = chain[i]->Impl().Widget();

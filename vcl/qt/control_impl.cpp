@@ -1,7 +1,6 @@
 #include "vcl/qt/control_impl.h"
 
 #include <QHash>
-#include <algorithm>
 #include <unordered_map>
 
 #include "vcl/native/control.h"
@@ -36,43 +35,11 @@ QWidget* NewWidget(TControl* control, NativeKind kind) {
 }  // namespace
 
 ControlImpl::ControlImpl(TControl* owner, NativeKind nativeKind) : control(owner), kind(nativeKind) {
-    // A form's own window is there from the start: its handle is asked for
-    // before it is shown.
-    if (kind == NativeKind::Form) Make();
-}
-
-ControlImpl::~ControlImpl() {
-    SetPendingParent(nullptr);
-    for (ControlImpl* child : lazyChildren_) child->pendingParent_ = nullptr;
-    if (widget_) {
-        Controls().remove(widget_.data());
-        delete widget_.data();
-    }
-}
-
-QWidget* ControlImpl::Widget() const {
-    if (!made_) Make();
-    return widget_.data();
-}
-
-void ControlImpl::Make() const {
-    made_ = true;
     QWidget* w = NewWidget(control, kind);
     widget_ = w;
     Controls().insert(w, control);
     // A widget that Qt deletes with its parent leaves no stale entry.
     QObject::connect(w, &QObject::destroyed, [w] { Controls().remove(w); });
-    if (pendingParent_) {
-        auto& siblings = pendingParent_->lazyChildren_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
-    // Made is set first: a change that a replayed one brings about applies
-    // at once, before the rest are replayed.
-    // A change may replace the widget: the later ones go to its successor.
-    const auto changes = std::move(changes_);
-    changes_.clear();
-    for (const auto& change : changes)
-        if (widget_) change(widget_.data());
 }
 
 QWidget* ControlImpl::ReplaceWidget(QWidget* next) {
@@ -100,45 +67,10 @@ QWidget* ControlImpl::ReplaceWidget(QWidget* next) {
     return old;
 }
 
-void ControlImpl::Apply(std::function<void(QWidget*)> change) {
-    if (made_) {
-        if (widget_) change(widget_.data());
-    } else {
-        changes_.push_back(std::move(change));
-    }
-}
-
-void ControlImpl::SetPendingParent(ControlImpl* parent) {
-    if (made_ || parent == pendingParent_) return;
-    if (pendingParent_) {
-        auto& siblings = pendingParent_->lazyChildren_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
-    pendingParent_ = parent;
-    if (parent) parent->lazyChildren_.push_back(this);
-}
-
-namespace {
-void MakeAll(const TWinControl* parent) {
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-        TControl* child = parent->Controls(i);
-        child->Impl().Widget();
-        if (auto* inner = dynamic_cast<const TWinControl*>(child)) MakeAll(inner);
-    }
-}
-}  // namespace
-
-void ControlImpl::MakeChildren() {
-    Widget();
-    if (auto* parent = dynamic_cast<const TWinControl*>(control)) MakeAll(parent);
-    if (!pending.tabChain.empty()) {
-        const auto chain = std::move(pending.tabChain);
-        pending.tabChain.clear();
-        for (std::size_t i = 1; i < chain.size(); ++i) {
-            QWidget* first = chain[i - 1]->Impl().Widget();
-            QWidget* second = chain[i]->Impl().Widget();
-            if (first && second) QWidget::setTabOrder(first, second);
-        }
+ControlImpl::~ControlImpl() {
+    if (widget_) {
+        Controls().remove(widget_.data());
+        delete widget_.data();
     }
 }
 

@@ -1,18 +1,10 @@
 #pragma once
 // The Qt side of a control: its widget, and the ways back from a widget or
 // a handle to the control.
-//
-// A control inside a form gets its widget only when something needs it:
-// when its form is first shown or when the program asks the widget for
-// something. Until then what the program sets is kept and replayed in
-// order. A program that starts hidden in the notification area so loads
-// no fonts for a window it has not shown yet.
 
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 #include <functional>
-#include <vector>
 
 #include "vcl/control.h"
 
@@ -28,42 +20,19 @@ public:
     TControl* const control;
     const NativeKind kind;
 
-    // The widget, made now if it was not yet; null once Qt deleted it with
-    // its parent.
-    QWidget* Widget() const;
-    bool Made() const { return made_; }
-    // Applies a change to the widget now, or when it is made.
-    void Apply(std::function<void(QWidget*)> change);
+    // The widget; null once Qt deleted it with its parent.
+    QWidget* Widget() const { return widget_.data(); }
+    // Applies a change to the widget while there is one.
+    void Apply(const std::function<void(QWidget*)>& change) {
+        if (widget_) change(widget_.data());
+    }
     // Puts another widget in the place of this control's: the same parent,
     // place, font, state, tab order and focus. The one it replaces is only
     // hidden and handed back, as it may be in the middle of its own event.
     QWidget* ReplaceWidget(QWidget* next);
-    // The parent whose widget this one's goes into once made; null when
-    // there is none or it has gone.
-    void SetPendingParent(ControlImpl* parent);
-    ControlImpl* PendingParent() const { return pendingParent_; }
-    // Makes the widgets of every control below this one.
-    void MakeChildren();
-
-    // What the program set while there was no widget yet, for the questions
-    // it asks before the widget is needed.
-    struct Pending {
-        bool checked = false;
-        QStringList items;
-        int itemIndex = -1;
-        // The form's tab chain, applied once its controls are made.
-        std::vector<TWinControl*> tabChain;
-    };
-    Pending pending;
 
 private:
-    void Make() const;
-
-    mutable QPointer<QWidget> widget_;
-    mutable bool made_ = false;
-    mutable std::vector<std::function<void(QWidget*)>> changes_;
-    ControlImpl* pendingParent_ = nullptr;
-    mutable std::vector<ControlImpl*> lazyChildren_;
+    QPointer<QWidget> widget_;
 };
 
 namespace qt {

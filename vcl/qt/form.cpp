@@ -192,7 +192,6 @@ void SetBorderIcons(ControlImpl& form, unsigned icons) {
 }
 
 void ShowForm(ControlImpl& form, const std::string& taskbarText) {
-    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->setWindowIconText(qt::ToQt(taskbarText));
@@ -214,7 +213,6 @@ void ShowForm(ControlImpl& form, const std::string& taskbarText) {
 }
 
 void BringToFront(ControlImpl& form) {
-    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     // A Wayland desktop brings no window forward at the program's request,
@@ -271,7 +269,6 @@ bool Minimized(const ControlImpl& form) {
 }
 
 void MinimizeForm(ControlImpl& form) {
-    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget || widget->isMinimized()) return;
     widget->minimisingByProgram = true;
@@ -280,7 +277,6 @@ void MinimizeForm(ControlImpl& form) {
 }
 
 void RestoreForm(ControlImpl& form) {
-    form.MakeChildren();
     auto* widget = qt::WidgetAs<qt::FormWidget>(form);
     if (!widget) return;
     widget->restoringByProgram = true;

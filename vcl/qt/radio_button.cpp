@@ -1,5 +1,4 @@
 #include <QRadioButton>
-#include <QSignalBlocker>
 
 #include "vcl/native/radio_button.h"
 #include "vcl/radio_button.h"
@@ -22,13 +21,11 @@ QWidget* NewRadioButtonWidget(TControl* radio) {
 namespace native {
 
 bool Checked(const ControlImpl& radio) {
-    if (!radio.Made()) return radio.pending.checked;
     const auto* widget = qt::WidgetAs<QRadioButton>(radio);
     return widget && widget->isChecked();
 }
 
 void SetChecked(ControlImpl& radio, bool checked) {
-    radio.pending.checked = checked;
     // Out of Qt's group for the change: Qt would uncheck the others itself,
     // and never leave a group with none checked.
     radio.Apply([checked](QWidget* w) {

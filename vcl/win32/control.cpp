@@ -222,13 +222,21 @@ bool CanFocus(const ControlImpl& impl) {
     return IsWindowVisible(impl.hwnd) || !IsWindowVisible(root) || root == win32::ParkingWindow();
 }
 
+namespace {
+// The chain is applied again on each control a form gains while it is
+// built: a window already in place is left alone, since each change of
+// style or place costs the system a round of messages.
+void SetStyle(HWND hwnd, LONG_PTR style) {
+    if (GetWindowLongPtrW(hwnd, GWL_STYLE) != style) SetWindowLongPtrW(hwnd, GWL_STYLE, style);
+}
+}  // namespace
+
 void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<TWinControl*>&) {
     for (TWinControl* control : controls) {
         HWND hwnd = control->Impl().hwnd;
         if (!hwnd) continue;
-        LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-        style = control->Focusable() && control->TabStop() ? style | WS_TABSTOP : style & ~WS_TABSTOP;
-        SetWindowLongPtrW(hwnd, GWL_STYLE, style);
+        const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+        SetStyle(hwnd, control->Focusable() && control->TabStop() ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     }
     // The dialog keys follow the order of the windows among their siblings
     // and go into a frame where it stands: every control, frames included,
@@ -241,14 +249,16 @@ void ApplyTabChain(const std::vector<TWinControl*>& controls, const std::vector<
         HWND after = HWND_TOP;
         for (auto& entry : lastOfParent)
             if (entry.first == parent) after = entry.second;
-        SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        const HWND before = GetWindow(hwnd, GW_HWNDPREV);
+        if (after == HWND_TOP ? before != nullptr : before != after)
+            SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         // The radio buttons that follow each other in one parent are a group,
         // which the system's radio buttons and arrow keys keep to.
         const ControlImpl* previous = after == HWND_TOP ? nullptr : win32::ImplOf(after);
         const bool radio = control->Impl().kind == NativeKind::RadioButton;
         const bool continues = radio && previous && previous->kind == NativeKind::RadioButton;
-        LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-        SetWindowLongPtrW(hwnd, GWL_STYLE, continues ? style & ~WS_GROUP : style | WS_GROUP);
+        const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+        SetStyle(hwnd, continues ? style & ~WS_GROUP : style | WS_GROUP);
         bool found = false;
         for (auto& entry : lastOfParent)
             if (entry.first == parent) entry.second = hwnd, found = true;

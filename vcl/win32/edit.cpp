@@ -7,6 +7,14 @@ namespace vcl::native {
 
 namespace {
 
+// Selecting again what is selected makes the system measure the text up to
+// both ends once more: seconds for a text of megabytes under Wine.
+bool WholeTextSelected(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == 0 && end == static_cast<DWORD>(SendMessageW(edit, EM_LINELENGTH, 0, 0));
+}
+
 std::wstring WideText(const ControlImpl& edit) {
     if (!edit.hwnd) return {};
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit.hwnd)) + 1, L'\0');
@@ -32,7 +40,7 @@ void Selection(const ControlImpl& edit, DWORD& start, DWORD& end) {
 }  // namespace
 
 void SelectAll(ControlImpl& edit) {
-    if (edit.hwnd) SendMessageW(edit.hwnd, EM_SETSEL, 0, -1);
+    if (edit.hwnd && !WholeTextSelected(edit.hwnd)) SendMessageW(edit.hwnd, EM_SETSEL, 0, -1);
 }
 
 int SelStart(const ControlImpl& edit) {

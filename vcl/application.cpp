@@ -8,6 +8,7 @@
 #include "vcl/exception.h"
 #include "vcl/form.h"
 #include "vcl/native.h"
+#include "vcl/native/notify_icon.h"
 #include "vcl/testing.h"
 
 namespace vcl {
@@ -182,6 +183,7 @@ ApplicationScope::ApplicationScope() {
 
 ApplicationScope::~ApplicationScope() {
     Application->Shutdown();
+    ReleaseNotifyIcons();
     native::Release();
     delete Application;
     Application = nullptr;

@@ -148,7 +148,7 @@ uint DbusMenu::GetLayout(int parentId, int recursionDepth, const QStringList&, D
     return revision_;
 }
 
-DbusMenuItems DbusMenu::GetGroupProperties(const QList<int>& ids, const QStringList&) {
+QList<DbusMenuItem> DbusMenu::GetGroupProperties(const QList<int>& ids, const QStringList&) {
     QList<int> wanted = ids;
     if (wanted.isEmpty() && menu_)
         for (int id = 0; id <= menu_->actions().size(); ++id) wanted.append(id);
@@ -174,7 +174,7 @@ void DbusMenu::Event(int id, const QString& eventId, const QDBusVariant&, uint) 
     clicked(id, eventId);
 }
 
-QList<int> DbusMenu::EventGroup(const DbusMenuEvents& events) {
+QList<int> DbusMenu::EventGroup(const QList<DbusMenuEvent>& events) {
     QList<int> unknown;
     for (const DbusMenuEvent& event : events)
         if (event.id != 0 && !clicked(event.id, event.eventId)) unknown.append(event.id);

@@ -68,10 +68,10 @@ public:
 public Q_SLOTS:
     uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
                    vcl::qt::DbusMenuLayout& layout);
-    vcl::qt::DbusMenuItems GetGroupProperties(const QList<int>& ids, const QStringList& propertyNames);
+    QList<vcl::qt::DbusMenuItem> GetGroupProperties(const QList<int>& ids, const QStringList& propertyNames);
     QDBusVariant GetProperty(int id, const QString& name);
     void Event(int id, const QString& eventId, const QDBusVariant& data, uint timestamp);
-    QList<int> EventGroup(const vcl::qt::DbusMenuEvents& events);
+    QList<int> EventGroup(const QList<vcl::qt::DbusMenuEvent>& events);
     bool AboutToShow(int id);
     QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors);
 

@@ -196,11 +196,18 @@ QDBusObjectPath StatusNotifierItem::menu() const {
     return QDBusObjectPath(MenuPath);
 }
 
-void StatusNotifierItem::Activate(int, int) { clicked_(WM_LBUTTONDOWN); }
+// The host's call is answered first: the program's handling, a menu that
+// stays open among it, runs from the loop after.
+void StatusNotifierItem::click(unsigned mouseMessage) {
+    QMetaObject::invokeMethod(
+        this, [this, mouseMessage] { clicked_(mouseMessage); }, Qt::QueuedConnection);
+}
 
-void StatusNotifierItem::SecondaryActivate(int, int) { clicked_(WM_MBUTTONDOWN); }
+void StatusNotifierItem::Activate(int, int) { click(WM_LBUTTONDOWN); }
 
-void StatusNotifierItem::ContextMenu(int, int) { clicked_(WM_RBUTTONDOWN); }
+void StatusNotifierItem::SecondaryActivate(int, int) { click(WM_MBUTTONDOWN); }
+
+void StatusNotifierItem::ContextMenu(int, int) { click(WM_RBUTTONDOWN); }
 
 void StatusNotifierItem::Scroll(int, const QString&) {}
 

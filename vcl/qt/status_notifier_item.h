@@ -109,6 +109,7 @@ private Q_SLOTS:
     void hostUnregistered();
 
 private:
+    void click(unsigned mouseMessage);
     void watcherAppeared();
     void watcherGone();
     void setHostPresent(bool present);

@@ -41,6 +41,7 @@ from zarbel_e2e import CLIPBOARD, ICON, PROPOSED_NAME, TITLE, working_folder  # 
 
 WAIT = 20.0  # seconds, for anything the program, the bus or the X server has to do
 TIP = "zaRbel!"
+STARTUP_WAIT = 6.5  # seconds: past the program's 5-second wait for a notification area
 WATCHER = "org.kde.StatusNotifierWatcher"
 ITEM = "org.kde.StatusNotifierItem"
 MENU = "com.canonical.dbusmenu"
@@ -323,11 +324,16 @@ def scenario_watcher_late(session, program):
                          'exec /bin/mv ../companion.tmp ../companion.txt\n')
     companion.chmod(0o755)
     process = start_program(session, program, folder, "watcher-late")
+    started = time.monotonic()
     time.sleep(2)  # the delay under test, not a wait
-    check(process.poll() is None and not session.items_of(process.pid), "no watcher yet, no item")
+    check(process.poll() is None and session.main_window() is None, "no watcher yet, no window")
     session.start_watcher()
     item = the_item(session, process)
-    check(session.main_window() is None, "the item registers with the later watcher, and no window shows")
+    check(True, "the item registers with the later watcher")
+    # Past the program's wait for a notification area: a program that saw
+    # no host would show its window by now.
+    time.sleep(max(0.0, started + STARTUP_WAIT - time.monotonic()))
+    check(session.main_window() is None, "and no window shows")
     window = show_by_activate(session, process, item)
 
     session.stop_watcher()

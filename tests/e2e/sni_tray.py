@@ -19,6 +19,11 @@ window; Activate shows it. A watcher that restarts gets the item again, and
 the exported menu's companion item starts the companion and ends the
 program with exit status 0.
 
+Scenario "watcher-leaves": beside an XEmbed tray (trayer), the icon docks
+there while no watcher runs, leaves it for the item when a watcher and host
+come, and docks again when they go; a left click on the docked icon shows
+the window.
+
 Every wait is on a condition with a deadline; every process started here is
 ended on the way out.
 """
@@ -79,6 +84,7 @@ class Session:
         self.processes = []
         self.watcher = None
         self.clipboard_owner = None
+        self.tray = None
         self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(scratch), "LANG": "C.UTF-8",
                     "QT_QPA_PLATFORM": "xcb"}
         self.bus = None
@@ -212,6 +218,40 @@ class Session:
     def clipboard(self):
         result = self.run("xclip", "-selection", "clipboard", "-o", check_status=False)
         return result.stdout.decode(errors="replace") if result.returncode == 0 else None
+
+    def start_tray(self):
+        self.tray = self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                "--height", "32", "--transparent", "false", "--SetDockType", "true"],
+                               stdout=open(self.artifacts / "trayer.log", "ab"), stderr=subprocess.STDOUT)
+        wait_for("the tray's panel", self.panel)
+
+    def panel(self):
+        found = self.run("xdotool", "search", "--classname", "^panel$", check_status=False).stdout.split()
+        return int(found[0]) if found else None
+
+    def window_info(self, window):
+        return self.run("xwininfo", "-tree", "-id", str(window), check_status=False).stdout.decode()
+
+    def docked_icons(self, pid):
+        """The process's windows shown inside the tray's panel."""
+        panel = self.panel()
+        docked = []
+        for window in self.run("xdotool", "search", "--pid", str(pid), check_status=False).stdout.split():
+            if "IsViewable" not in self.run("xwininfo", "-id", window, check_status=False).stdout.decode():
+                continue
+            parent = int(window)
+            for _ in range(16):
+                match = re.search(r"Parent window id:\s+(0x[0-9a-f]+)", self.window_info(parent))
+                if not match:
+                    break
+                parent = int(match.group(1), 16)
+                if parent == panel:
+                    docked.append(int(window))
+                    break
+        return docked
+
+    def click_on(self, window):
+        self.run("xdotool", "mousemove", "--window", str(window), "5", "5", "click", "1")
 
     def screenshot(self, name):
         self.run("import", "-window", "root", str(self.artifacts / name), check_status=False)
@@ -354,19 +394,47 @@ def scenario_watcher_late(session, program):
     session.stop_watcher()
 
 
+def scenario_watcher_leaves(session, program):
+    print("# scenario: an XEmbed tray beside a watcher that comes and goes", flush=True)
+    session.start_tray()
+    process = start_program(session, program, working_folder(session.scratch, "watcher-leaves"), "watcher-leaves")
+    wait_for("the icon in the XEmbed tray", lambda: session.docked_icons(process.pid))
+    check(True, "without a watcher the icon docks in the XEmbed tray")
+    session.start_watcher()
+    the_item(session, process)
+    wait_for("the icon to leave the XEmbed tray", lambda: not session.docked_icons(process.pid))
+    check(True, "with a watcher and host the item replaces the docked icon")
+    session.stop_watcher()
+    icon = wait_for("the icon back in the XEmbed tray", lambda: session.docked_icons(process.pid))[0]
+    check(True, "once the watcher has gone the icon docks again")
+    check(session.main_window() is None, "no window so far")
+    session.set_clipboard(CLIPBOARD)
+    session.click_on(icon)
+    window = wait_for("the main window", session.main_window)
+    check(True, "a left click on the docked icon shows the window")
+    wait_for("the window to take the keyboard focus", lambda: session.focused() == window)
+    session.key("alt+x")
+    try:
+        status = process.wait(timeout=WAIT)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end")
+    check(status == 0, f"Alt+X ends the program with exit status 0 (got {status})")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program", type=Path)
     parser.add_argument("--artifacts", type=Path,
                         default=Path(__file__).resolve().parents[2] / "build" / "test-artifacts")
-    scenarios = {"watcher-first": scenario_watcher_first, "watcher-late": scenario_watcher_late}
+    scenarios = {"watcher-first": scenario_watcher_first, "watcher-late": scenario_watcher_late,
+                 "watcher-leaves": scenario_watcher_leaves}
     parser.add_argument("--scenario", choices=list(scenarios), action="append")
     options = parser.parse_args()
     program = options.program.resolve()
     if not os.access(program, os.X_OK):
         print(f"FAIL: no program at {program}", file=sys.stderr)
         return 1
-    for tool in ("dbus-daemon", "Xvfb", "xdotool", "xclip", "import", "convert"):
+    for tool in ("dbus-daemon", "Xvfb", "trayer", "xdotool", "xclip", "xwininfo", "import", "convert"):
         if not shutil.which(tool):
             print(f"FAIL: {tool} is not installed", file=sys.stderr)
             return 1

@@ -146,26 +146,23 @@ StatusNotifierItem::~StatusNotifierItem() {
 }
 
 void StatusNotifierItem::watcherAppeared() {
-    watcherPresent_ = true;
     QDBusMessage call = QDBusMessage::createMethodCall(WatcherService, WatcherPath, WatcherService,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
     call << service_;
     connection_.asyncCall(call, CallTimeout);
-    setHostPresent(HostRegisteredAt(connection_));
+    setPresent(true, HostRegisteredAt(connection_));
 }
 
-void StatusNotifierItem::watcherGone() {
-    watcherPresent_ = false;
-    setHostPresent(false);
-}
+void StatusNotifierItem::watcherGone() { setPresent(false, false); }
 
-void StatusNotifierItem::hostRegistered() { setHostPresent(true); }
+void StatusNotifierItem::hostRegistered() { setPresent(watcherPresent_, true); }
 
-void StatusNotifierItem::hostUnregistered() { setHostPresent(HostRegisteredAt(connection_)); }
+void StatusNotifierItem::hostUnregistered() { setPresent(watcherPresent_, HostRegisteredAt(connection_)); }
 
-void StatusNotifierItem::setHostPresent(bool present) {
+void StatusNotifierItem::setPresent(bool watcher, bool host) {
     const bool before = shownByHost();
-    hostPresent_ = present;
+    watcherPresent_ = watcher;
+    hostPresent_ = host;
     if (before != shownByHost() && shownChanged_) shownChanged_();
 }
 

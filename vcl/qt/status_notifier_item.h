@@ -112,7 +112,7 @@ private:
     void click(unsigned mouseMessage);
     void watcherAppeared();
     void watcherGone();
-    void setHostPresent(bool present);
+    void setPresent(bool watcher, bool host);
 
     std::function<void(unsigned)> clicked_;
     std::function<void()> shownChanged_;

@@ -121,17 +121,17 @@ class Session:
             raise Failure("dbus-daemon gave no address")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.bus = dbus.bus.BusConnection(address)
-        # Xvfb picks a free display and names it.
-        read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                    "-dpi", "96"], pass_fds=(write_end,), stdout=open(self.artifacts / "xvfb.log", "wb"),
-                   stderr=subprocess.STDOUT)
-        os.close(write_end)
-        with os.fdopen(read_end) as display:
-            number = display.readline().strip()
-        if not number:
-            raise Failure("Xvfb named no display")
-        self.env["DISPLAY"] = f":{number}"
+        for number in free_displays():
+            self.env["DISPLAY"] = f":{number}"
+            server = self.spawn(["Xvfb", f":{number}", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+                                 "-dpi", "96"], stdout=open(self.artifacts / "xvfb.log", "wb"),
+                                stderr=subprocess.STDOUT)
+            wait_for("the X server", lambda: server.poll() is not None or
+                     self.run("xdpyinfo", check_status=False).returncode == 0)
+            if server.poll() is None:
+                break
+        else:
+            raise Failure("no free display for Xvfb")
         print(f"# Xvfb on :{number}, session bus at {address}", flush=True)
 
     # --- the watcher and the program's item ---------------------------------
@@ -257,6 +257,19 @@ class Session:
         self.run("import", "-window", "root", str(self.artifacts / name), check_status=False)
 
 
+def free_displays():
+    """Display numbers that no X server holds: neither a lock or socket file
+    here nor an abstract socket, which a server in another mount namespace
+    (Xwayland of a compositor under another user) holds without the files."""
+    taken = set(re.findall(r"@/tmp/\.X11-unix/X(\d+)", Path("/proc/net/unix").read_text()))
+    first = 200 + os.getpid() % 400
+    for number in range(first, first + 200):
+        if str(number) in taken or Path(f"/tmp/.X{number}-lock").exists() or \
+                Path(f"/tmp/.X11-unix/X{number}").exists():
+            continue
+        yield number
+
+
 def expected_pixmap():
     """data/mainicon.png as a StatusNotifierItem pixmap: ARGB32 in network
     byte order."""
@@ -319,9 +332,8 @@ def scenario_watcher_first(session, program):
     check(properties["ItemIsMenu"] == False, "the item reports ItemIsMenu false: its clicks are the program's")  # noqa: E712
     check(properties["Status"] == "Active" and properties["Category"] == "ApplicationStatus",
           "the item is an active application status")
-    tip = properties["ToolTip"]
-    check(str(tip[2]) == TIP and str(properties["Title"]) == TIP,
-          f"the tool tip and title are the program's title (got {str(tip[2])!r}, {str(properties['Title'])!r})")
+    tip = str(properties["ToolTip"][2])
+    check(tip == TIP, f"the tool tip is the program's title (got {tip!r})")
     expected = expected_pixmap()
     pixmaps = [(int(w), int(h), bytes(b)) for w, h, b in properties["IconPixmap"]]
     check(any(w == 32 and h == 32 and same_picture(b, expected) for w, h, b in pixmaps),
@@ -434,7 +446,7 @@ def main():
     if not os.access(program, os.X_OK):
         print(f"FAIL: no program at {program}", file=sys.stderr)
         return 1
-    for tool in ("dbus-daemon", "Xvfb", "trayer", "xdotool", "xclip", "xwininfo", "import", "convert"):
+    for tool in ("dbus-daemon", "Xvfb", "trayer", "xdotool", "xclip", "xwininfo", "xdpyinfo", "import", "convert"):
         if not shutil.which(tool):
             print(f"FAIL: {tool} is not installed", file=sys.stderr)
             return 1

@@ -136,10 +136,11 @@ StatusNotifierItem::StatusNotifierItem(std::function<void(unsigned)> clicked)
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
-    if (!connection_.isConnected()) return;
-    connection_.unregisterService(service_);
-    connection_.unregisterObject(ItemPath);
-    connection_.unregisterObject(MenuPath);
+    if (connection_.isConnected()) {
+        connection_.unregisterService(service_);
+        connection_.unregisterObject(ItemPath);
+        connection_.unregisterObject(MenuPath);
+    }
     const QString name = connection_.name();
     connection_ = QDBusConnection(QString());
     QDBusConnection::disconnectFromBus(name);

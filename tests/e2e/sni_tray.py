@@ -123,8 +123,10 @@ class Session:
         self.bus = dbus.bus.BusConnection(address)
         for number in free_displays():
             self.env["DISPLAY"] = f":{number}"
-            server = self.spawn(["Xvfb", f":{number}", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                                 "-dpi", "96"], stdout=open(self.artifacts / "xvfb.log", "wb"),
+            # No reset when the last client goes: a program connecting then
+            # would be refused.
+            server = self.spawn(["Xvfb", f":{number}", "-nolisten", "tcp", "-noreset", "-screen", "0",
+                                 "1024x768x24", "-dpi", "96"], stdout=open(self.artifacts / "xvfb.log", "wb"),
                                 stderr=subprocess.STDOUT)
             wait_for("the X server", lambda: server.poll() is not None or
                      self.run("xdpyinfo", check_status=False).returncode == 0)

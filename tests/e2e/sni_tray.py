@@ -304,6 +304,8 @@ def the_item(session, process):
 def show_by_activate(session, process, item):
     """The clipboard set, then Activate: the window with the proposal."""
     session.set_clipboard(CLIPBOARD)
+    # As GNOME's host does it: the activation token first.
+    session.item_call(item, "ProvideXdgActivationToken", "zarbel-test-token")
     session.item_call(item, "Activate", 0, 0)
     window = wait_for("the main window", session.main_window)
     wait_for("the window to take the keyboard focus", lambda: session.focused() == window)

@@ -1,6 +1,7 @@
 #include "vcl/qt/status_notifier_item.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -208,5 +209,12 @@ void StatusNotifierItem::SecondaryActivate(int, int) { click(WM_MBUTTONDOWN); }
 void StatusNotifierItem::ContextMenu(int, int) { click(WM_RBUTTONDOWN); }
 
 void StatusNotifierItem::Scroll(int, const QString&) {}
+
+void StatusNotifierItem::ProvideXdgActivationToken(const QString& token) {
+    // Qt's Wayland windows take it from the environment when activated;
+    // elsewhere it would only pass on to programs started later.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+}
 
 }  // namespace vcl::qt

@@ -35,15 +35,6 @@ void TfrmCreatefromClipBoard::FormDestroy(TObject*) {
 }
 
 void TfrmCreatefromClipBoard::Dispatch(TMessage& Message) {
-#ifdef _WIN32
-    // A restarted Explorer has forgotten every icon and says so to every
-    // top-level window: without the icon again, a hidden window is lost.
-    static const UINT TaskbarCreated = RegisterWindowMessageA("TaskbarCreated");
-    if (TaskbarCreated && Message.Msg == TaskbarCreated) {
-        Shell_NotifyIconA(NIM_ADD, &IconData);
-        return;
-    }
-#endif
     switch (Message.Msg) {
         case WM_SYSCOMMAND: WMSysCommand(Message); break;
         case WM_ICONNOTIFY: WMIconNotify(Message); break;

@@ -10,6 +10,7 @@
 #include "vcl/native/application.h"
 #include "vcl/native/form.h"
 #include "vcl/native/message_box.h"
+#include "vcl/native/notify_icon.h"
 
 namespace vcl {
 
@@ -181,6 +182,7 @@ ApplicationScope::ApplicationScope() {
 
 ApplicationScope::~ApplicationScope() {
     Application->Shutdown();
+    ReleaseNotifyIcons();
     native::Release();
     delete Application;
     Application = nullptr;

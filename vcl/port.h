@@ -19,10 +19,10 @@ bool NotifyAreaAvailable();
 // whether there is one. Icons added before dock when one appears.
 bool WaitForNotifyArea(unsigned milliseconds);
 
-// Some notification areas (D-Bus StatusNotifierItem hosts) never pass a
-// right click to the program and only open a menu attached to the icon:
-// there this menu is attached to the icon (hWnd, uID). Elsewhere clicks
-// arrive as messages and this does nothing.
+// Some notification areas (D-Bus StatusNotifierItem hosts) open a menu the
+// icon exports themselves and pass no right click to the program: there
+// this menu is the icon's (hWnd, uID) exported one. Elsewhere clicks arrive
+// as messages and the menu stays the program's to open.
 void AttachNotifyIconMenu(HWND hWnd, UINT uID, TPopupMenu* menu);
 
 // Runs the call from the message loop once the current message is done;

@@ -121,8 +121,8 @@ bool ActOnNotifyIcon(HWND hWnd, UINT uID, IconAction action);
 // Whether a menu is attached to the icon for hosts that open only that.
 bool NotifyIconHasAttachedMenu(HWND hWnd, UINT uID);
 
-// Forces the D-Bus (StatusNotifierItem) answer that AttachNotifyIconMenu
-// acts on; nullopt asks the session bus again.
+// Forces the answer whether the area opens the icon's menu itself (a
+// StatusNotifierItem host); nullopt asks the session bus again.
 void SetMenuOnlyNotifyAreaOverride(std::optional<bool> menuOnly);
 
 }  // namespace vcl::testing

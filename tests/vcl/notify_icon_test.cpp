@@ -85,6 +85,26 @@ TEST(NotifyIcon, TheAreaGetsTheProgramsIconAtItsOwnSize) {
     EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
     EXPECT_EQ(colour.bmHeight, GetSystemMetrics(SM_CYSMICON));
 }
+
+// A restarted Explorer has forgotten every icon and announces the new
+// taskbar with "TaskbarCreated": the icon is there again without the
+// program doing anything.
+TEST(NotifyIcon, ARestartedTaskbarGetsTheIconAgain) {
+    auto* form = new IconForm;
+    FormHolder holder(form);
+    NOTIFYICONDATA data = Record(form->Handle(), "x");
+    ASSERT_EQ(Shell_NotifyIconA(NIM_ADD, &data), TRUE);
+    ::NOTIFYICONDATAW system{};
+    system.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    system.hWnd = data.hWnd;
+    system.uID = data.uID;
+    ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &system));  // as the taskbar's end loses it
+    ASSERT_FALSE(::Shell_NotifyIconW(NIM_MODIFY, &system));
+
+    SendMessageW(Application->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(::Shell_NotifyIconW(NIM_MODIFY, &system));
+    EXPECT_EQ(Shell_NotifyIconA(NIM_DELETE, &data), TRUE);
+}
 #endif
 
 TEST(NotifyIcon, RefusesARecordOfTheWrongSizeOrWithoutAWindow) {

@@ -183,7 +183,6 @@ void ClosePopups() {
 }
 
 void Release() {
-    qt::ReleaseNotifyIcons();
     qt::ReleaseIcons();
     delete QApplication::instance();
     for (int& end : wakePipe) {

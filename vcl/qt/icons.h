@@ -12,7 +12,5 @@ HICON NewIconHandle(const QIcon& icon);
 QIcon IconOfHandle(HICON handle);
 // Drops every icon; before the Qt application goes.
 void ReleaseIcons();
-// Removes the notification-area icons still in place.
-void ReleaseNotifyIcons();
 
 }  // namespace vcl::qt

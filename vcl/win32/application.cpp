@@ -9,6 +9,7 @@
 #include "vcl/native/application.h"
 #include "vcl/native/button.h"
 #include "vcl/native/form.h"
+#include "vcl/native/notify_icon.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl {
@@ -96,6 +97,13 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return 0;
     }
     if (HandleChildNotification(msg, wParam, lParam)) return 0;
+    // A restarted Explorer has forgotten every icon and says so to every
+    // top-level window: without its icon again, a hidden window is lost.
+    static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    if (hwnd == applicationWindow && taskbarCreated && msg == taskbarCreated) {
+        events::NotifyAreaRecreated();
+        return 0;
+    }
     if (hwnd == applicationWindow && msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && Application &&
         Application->MainForm()) {
         // The taskbar entry's close is the main window's.

@@ -1,62 +1,27 @@
-#include "vcl/notify_icon.h"
+// The notification-area icon on Windows: the system's wide call on its
+// first version's record. The system sends each click to the icon's window
+// as its callback message.
+
+#include "vcl/native/notify_icon.h"
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
-#include <optional>
-#include <vector>
 
-#include "vcl/port.h"
-#include "vcl/testing.h"
+#include "vcl/notify_icon.h"
 #include "vcl/win32/control_impl.h"
 
 namespace vcl {
 
-namespace {
-
-// The icons this program has in the notification area, as it gave them.
-struct IconEntry {
-    HWND window;
-    UINT id;
-    UINT callbackMessage;
-    std::string tip;
+class NotifyIconImpl {
+public:
+    HWND window = nullptr;
+    UINT id = 0;
     HICON shown = nullptr;  // the picture the area got
 };
 
-std::vector<IconEntry>& Icons() {
-    static std::vector<IconEntry> icons;
-    return icons;
-}
+namespace native {
 
-std::optional<bool> notifyAreaOverride;
-std::function<void(DWORD, const NOTIFYICONDATAA&)> observer;
-
-IconEntry* FindIcon(HWND window, UINT id) {
-    for (IconEntry& icon : Icons())
-        if (icon.window == window && icon.id == id) return &icon;
-    return nullptr;
-}
-
-void Record(DWORD message, const NOTIFYICONDATAA& data) {
-    IconEntry* icon = FindIcon(data.hWnd, data.uID);
-    if (message == NIM_DELETE) {
-        auto& icons = Icons();
-        for (auto it = icons.begin(); it != icons.end(); ++it)
-            if (&*it == icon) {
-                icons.erase(it);
-                break;
-            }
-        return;
-    }
-    if (message == NIM_ADD && !icon) {
-        Icons().push_back(IconEntry{data.hWnd, data.uID, 0, {}, nullptr});
-        icon = &Icons().back();
-    }
-    if (!icon) return;
-    if (data.uFlags & NIF_MESSAGE) icon->callbackMessage = data.uCallbackMessage;
-    if (data.uFlags & NIF_ICON) icon->shown = data.hIcon;
-    if (data.uFlags & NIF_TIP) icon->tip.assign(data.szTip, strnlen(data.szTip, sizeof data.szTip - 1));
-}
+namespace {
 
 // The program's own icon in the size the notification area shows at the
 // current dpi (SM_CXSMICON: 16 at 96 dpi, 24 at 144), taken from the
@@ -70,80 +35,73 @@ HICON NotifyAreaIcon(HICON icon) {
     return small ? static_cast<HICON>(small) : icon;
 }
 
-}  // namespace
-
-BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData) {
-    // Only the first version's record is read here; an icon needs a window
-    // to report to.
-    if (!lpData || lpData->cbSize != NOTIFYICONDATAA_V1_SIZE || !IsWindow(lpData->hWnd)) return FALSE;
-    NOTIFYICONDATAA sent = *lpData;
-    if (sent.uFlags & NIF_ICON) sent.hIcon = NotifyAreaIcon(sent.hIcon);
+bool Call(DWORD message, NotifyIconImpl& icon, const NotifyIconLook& look, UINT flags) {
     // The system's wide record of the first version, with the tip's code
     // page 932 text as Unicode.
     ::NOTIFYICONDATAW wide{};
     wide.cbSize = NOTIFYICONDATAW_V1_SIZE;
-    wide.hWnd = lpData->hWnd;
-    wide.uID = lpData->uID;
-    wide.uFlags = lpData->uFlags;
-    wide.uCallbackMessage = lpData->uCallbackMessage;
-    wide.hIcon = sent.hIcon;
-    const std::wstring tip = win32::WideOfCp932(std::string(lpData->szTip, strnlen(lpData->szTip, sizeof lpData->szTip)));
+    wide.hWnd = icon.window;
+    wide.uID = icon.id;
+    wide.uFlags = flags;
+    wide.uCallbackMessage = look.callbackMessage;
+    wide.hIcon = (flags & NIF_ICON) ? NotifyAreaIcon(look.icon) : nullptr;
+    const std::wstring tip = win32::WideOfCp932(look.tip);
     tip.copy(wide.szTip, std::min<std::size_t>(tip.size(), 63));
-    const BOOL result = ::Shell_NotifyIconW(dwMessage, &wide);
-    // Kept also when the area is missing: a restarted Explorer gets it again.
-    if (result || dwMessage != NIM_MODIFY) Record(dwMessage, sent);
-    if (observer) observer(dwMessage, *lpData);
-    return result;
+    const bool done = ::Shell_NotifyIconW(message, &wide) != FALSE;
+    if (done && (flags & NIF_ICON)) icon.shown = wide.hIcon;
+    return done;
 }
 
-bool NotifyAreaAvailable() {
-    if (notifyAreaOverride) return *notifyAreaOverride;
+}  // namespace
+
+bool NotifyIconWindow(HWND window) {
+    return IsWindow(window) != FALSE;
+}
+
+NotifyIconImpl* CreateNotifyIcon(HWND window, UINT id) {
+    auto* icon = new NotifyIconImpl;
+    icon->window = window;
+    icon->id = id;
+    return icon;
+}
+
+void DestroyNotifyIcon(NotifyIconImpl* icon) {
+    delete icon;
+}
+
+bool AddNotifyIcon(NotifyIconImpl& icon, const NotifyIconLook& look) {
+    return Call(NIM_ADD, icon, look, NIF_MESSAGE | NIF_ICON | NIF_TIP);
+}
+
+bool ModifyNotifyIcon(NotifyIconImpl& icon, const NotifyIconLook& look, UINT flags) {
+    return Call(NIM_MODIFY, icon, look, flags);
+}
+
+bool RemoveNotifyIcon(NotifyIconImpl& icon) {
+    return Call(NIM_DELETE, icon, NotifyIconLook{}, 0);
+}
+
+void SetNotifyIconMenu(NotifyIconImpl&, TPopupMenu*) {
+    // Clicks on the icon arrive as messages: the program opens its menu.
+}
+
+HICON NotifyIconPicture(const NotifyIconImpl& icon) {
+    return icon.shown;
+}
+
+bool NotifyAreaPresent() {
     // Windows always has one; after Explorer restarts, it announces the new
     // one with "TaskbarCreated".
     return true;
 }
 
-bool WaitForNotifyArea(unsigned) { return NotifyAreaAvailable(); }
-
-void AttachNotifyIconMenu(HWND, UINT, TPopupMenu*) {
-    // Clicks on the icon arrive as messages: the program opens its menu.
+bool NotifyAreaOpensMenus() {
+    return false;
 }
 
-namespace testing {
-
-void SetNotifyAreaOverride(std::optional<bool> available) { notifyAreaOverride = available; }
-
-void SetMenuOnlyNotifyAreaOverride(std::optional<bool>) {}
-
-void SetNotifyIconObserver(std::function<void(DWORD, const NOTIFYICONDATA&)> callback) {
-    observer = std::move(callback);
+void SendIconMessage(HWND window, UINT message, UINT id, UINT mouseMessage) {
+    SendMessageW(window, message, id, static_cast<LPARAM>(mouseMessage));
 }
 
-int NotifyIconCount() { return static_cast<int>(Icons().size()); }
-
-std::optional<std::string> NotifyIconTip(HWND hWnd, UINT uID) {
-    IconEntry* icon = FindIcon(hWnd, uID);
-    if (!icon) return std::nullopt;
-    return win32::ToUtf8(icon->tip);
-}
-
-bool ActOnNotifyIcon(HWND hWnd, UINT uID, IconAction action) {
-    IconEntry* icon = FindIcon(hWnd, uID);
-    if (!icon) return false;
-    // Trigger, Context, DoubleClick, MiddleClick, in IconAction's order.
-    constexpr UINT mouseMessages[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MBUTTONDOWN};
-    const UINT mouse = mouseMessages[static_cast<int>(action)];
-    // As the notification area reports it: the callback message.
-    SendMessageW(hWnd, icon->callbackMessage, uID, static_cast<LPARAM>(mouse));
-    return true;
-}
-
-bool NotifyIconHasAttachedMenu(HWND, UINT) { return false; }
-
-HICON NotifyIconPicture(HWND hWnd, UINT uID) {
-    IconEntry* icon = FindIcon(hWnd, uID);
-    return icon ? icon->shown : nullptr;
-}
-
-}  // namespace testing
+}  // namespace native
 }  // namespace vcl

@@ -165,8 +165,8 @@ class Desktop:
                     process.kill()
                     process.wait(timeout=5)
 
-    def run(self, *argv, check_status=True):
-        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=WAIT)
+    def run(self, *argv, check_status=True, timeout=WAIT):
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout)
         if check_status and result.returncode != 0:
             raise Failure(f"{' '.join(argv)} failed: {result.stderr.decode(errors='replace').strip()}")
         return result
@@ -437,6 +437,7 @@ class Desktop:
     def set_clipboard(self, text):
         if self.clipboard_owner and self.clipboard_owner.poll() is None:
             self.clipboard_owner.kill()
+            self.clipboard_owner.wait(timeout=WAIT)
         self.clipboard_owner = self.spawn(["xclip", "-quiet", "-selection", "clipboard", "-i"],
                                           stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                           stderr=subprocess.DEVNULL)
@@ -445,7 +446,13 @@ class Desktop:
         self.wait_for("xclip to own the clipboard", lambda: self.clipboard() == text)
 
     def clipboard(self, selection="clipboard"):
-        result = self.run("xclip", "-selection", selection, "-o", check_status=False)
+        """The selection's text; None when there is none, or when its owner
+        does not answer in a while: a request that reached an owner on its
+        way out is never answered, and is then asked again."""
+        try:
+            result = self.run("xclip", "-selection", selection, "-o", check_status=False, timeout=WAIT / 2)
+        except subprocess.TimeoutExpired:
+            return None
         return result.stdout.decode(errors="replace") if result.returncode == 0 else None
 
     def copy_focused_field(self, previous):

@@ -9,7 +9,9 @@ seconds="${ZARBEL_FUZZ_SECONDS:-60}"
 build="$root/build-fuzz"
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null
 cmake --build "$build" -j2 >/dev/null
 mkdir -p "$build/artifacts"
 

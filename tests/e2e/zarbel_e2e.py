@@ -1008,7 +1008,7 @@ def main():
     if not os.access(program, os.X_OK):
         print(f"FAIL: no program at {program}", file=sys.stderr)
         return 1
-    for tool in ("Xvfb", "xauth", "trayer", "xdotool", "xclip", "xwininfo", "xdpyinfo", "xprop", "xmodmap",
+    for tool in ("Xvfb", "trayer", "xdotool", "xclip", "xwininfo", "xdpyinfo", "xprop", "xmodmap",
                  "import", "identify", "convert", "openbox"):
         if not shutil.which(tool):
             print(f"FAIL: {tool} is not installed", file=sys.stderr)

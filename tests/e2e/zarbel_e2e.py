@@ -418,10 +418,10 @@ class Desktop:
         self.run("xdotool", "type", "--delay", "120", text)
 
     def type_in_field(self, text, previous):
-        """Types text over the focused field's selection and checks that the
-        field holds it before any key acts on it: a key lost on the way then
-        fails here, not as a missing entry later. previous: the clipboard's
-        text before."""
+        """Types text over the focused field's selection and reads the field
+        back before any key acts on it, so that a character lost on the way
+        shows here and not as a wrong entry later; it is then typed again.
+        previous: the clipboard's text before."""
         for attempt in range(3):
             self.type(text)
             self.key("ctrl+a")

@@ -395,16 +395,18 @@ class Desktop:
         return self.wait_for("the icon's menu", lambda: [w for w in self.shown_top_levels(pid)
                                                          if w not in before])[0]
 
-    def menu_key(self, key, menu, done):
+    def menu_key(self, key, done, menu=None):
         """Presses a key in an open popup menu, then waits until done()
         holds. A menu already mapped may grab the keyboard a moment later,
         and a key pressed before that goes elsewhere: the key is pressed
-        again only while the menu stays open long after it."""
+        again while the menu, when given, stays open long after it (else
+        while done() does not hold)."""
+        taken = (lambda: self.info(menu).get("map") != "IsViewable") if menu else done
         deadline = time.monotonic() + WAIT
         while True:
             self.key(key)
             again = time.monotonic() + 5
-            while self.info(menu).get("map") == "IsViewable":
+            while not taken():
                 if time.monotonic() > min(again, deadline):
                     break
                 time.sleep(0.05)
@@ -582,7 +584,7 @@ def scenario_tray(desktop, program):
     menu = desktop.open_icon_menu(icon, process.pid)
     check(desktop.shown_top_levels(process.pid) == [menu], "the icon's menu opens")
     desktop.screenshot(None, "zarbel-tray-menu.png")
-    desktop.menu_key("x", menu, lambda: process.poll() is not None)
+    desktop.menu_key("x", lambda: process.poll() is not None, menu)
     await_exit(desktop, process, icon)
 
 
@@ -598,7 +600,7 @@ def scenario_companion(desktop, program):
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
 
     menu = desktop.open_icon_menu(icon, process.pid)
-    desktop.menu_key("p", menu, lambda: process.poll() is not None)
+    desktop.menu_key("p", lambda: process.poll() is not None, menu)
     await_exit(desktop, process, icon)
     record = desktop.scratch / "companion.txt"
     desktop.wait_for("the companion's record", record.exists)
@@ -634,7 +636,7 @@ def scenario_odd_name(desktop, program):
     check(names == ["default.tpl", data_name], "no file appeared under another spelling", f" (got {names})")
 
     menu = desktop.open_icon_menu(icon, process.pid)
-    desktop.menu_key("x", menu, lambda: process.poll() is not None)
+    desktop.menu_key("x", lambda: process.poll() is not None, menu)
     await_exit(desktop, process, icon)
 
 
@@ -763,7 +765,7 @@ def scenario_clipboard_text(desktop, program):
     check((folder / "zarbel.dat").read_bytes() == entry, "nothing is written for the character without a form")
     # The icon's menu still opens while the box is open.
     menu = desktop.open_icon_menu(icon, process.pid)
-    desktop.menu_key("Escape", menu, lambda: len(desktop.shown_top_levels(process.pid)) == 2)
+    desktop.menu_key("Escape", lambda: len(desktop.shown_top_levels(process.pid)) == 2, menu)
     check(True, "the icon's menu opens while the message box is open")
     desktop.run("xdotool", "windowfocus", "--sync", str(box[0]))
     desktop.key("Return")
@@ -778,7 +780,7 @@ def scenario_clipboard_text(desktop, program):
           "the letter after the box changes no file and ends nothing")
 
     menu = desktop.open_icon_menu(icon, process.pid)
-    desktop.menu_key("x", menu, lambda: process.poll() is not None)
+    desktop.menu_key("x", lambda: process.poll() is not None, menu)
     await_exit(desktop, process, icon)
 
 
@@ -813,7 +815,7 @@ def scenario_late_tray(desktop, program):
     desktop.settled(icon, "the host to settle the icon")  # and nothing shows meanwhile
     check(not desktop.shown_top_levels(process.pid), "and no window is shown")
     menu = desktop.open_icon_menu(icon, process.pid)
-    desktop.menu_key("x", menu, lambda: process.poll() is not None)
+    desktop.menu_key("x", lambda: process.poll() is not None, menu)
     await_exit(desktop, process, icon)
 
     # No panel within the wait: the window is shown, and the icon still
@@ -846,7 +848,7 @@ def scenario_enter_on_desktops(desktop, program):
         check(written.startswith(HEADER + b"#SITE\r\n" + PROPOSED_NAME.encode("cp932")),
               f"under XDG_CURRENT_DESKTOP={name} Enter in the site name adds the entry")
         menu = desktop.open_icon_menu(icon, process.pid)
-        desktop.menu_key("x", menu, lambda: process.poll() is not None)
+        desktop.menu_key("x", lambda: process.poll() is not None, menu)
         await_exit(desktop, process, icon)
 
 

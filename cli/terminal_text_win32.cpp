@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "core/system/code_page.h"
+#include "core/system/wide_text_win32.h"
 #include "core/unicode_text.h"
 
 namespace zarbel::cli {
@@ -13,24 +14,9 @@ namespace {
 
 // UTF-8 carries the wide arguments whole, so that one without a code page
 // 932 form can still be named and refused.
-std::string WideToUtf8(const wchar_t* wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) return std::string();
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(length - 1));
-    return utf8;
-}
+std::string WideToUtf8(const wchar_t* wide) { return system::NarrowOfLossy(CP_UTF8, wide); }
 
-std::wstring ToWide(UINT codePage, std::string_view text) {
-    if (text.empty()) return std::wstring();
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
-    return wide;
-}
+std::wstring ToWide(UINT codePage, std::string_view text) { return system::WideOfLossy(codePage, text); }
 
 bool IsConsole(std::FILE* stream) {
     HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));

@@ -4,16 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/system/code_page.h"
+
 namespace zarbel {
+
+using system::IsLeadByte;
 
 // The eight single-byte characters a site name may not hold, in the order
 // the refusal message lists them.
 inline constexpr std::string_view SiteNameForbiddenChars = "/+*?\\:<>";
-
-// A lead byte takes the byte after it into one double-byte character.
-constexpr bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 constexpr bool IsForbiddenSiteNameByte(unsigned char byte) {
     for (const char forbidden : SiteNameForbiddenChars)

@@ -9,7 +9,10 @@ seconds="${ZARBEL_FUZZ_SECONDS:-60}"
 build="$root/build-fuzz"
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+source "$root/scripts/checks.sh"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null
 cmake --build "$build" -j2 >/dev/null
 mkdir -p "$build/artifacts"
 
@@ -22,9 +25,8 @@ for name in entry_writer site_proposal; do
       -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
       "$scratch" "$root/fuzz/corpus/$name" >"$build/$name.log" 2>&1; then
     tail -n 40 "$build/$name.log"
-    echo "fuzzing $name failed; the input is in $build/artifacts/" >&2
-    exit 1
+    stop "fuzzing $name; the input is in $build/artifacts/"
   fi
-  grep -E '^stat::number_of_executed_units|^Done' "$build/$name.log" | tr '\n' ' '
-  echo
+  ok "fuzzing $name: $(grep -E '^stat::number_of_executed_units|^Done' "$build/$name.log" | tr '\n' ' ')"
 done
+checks_done fuzz

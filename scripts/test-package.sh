@@ -19,13 +19,7 @@ apt_get() {
 }
 scratch="$(mktemp -d /tmp/zarbel-package.XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-ok() { echo "ok - $1"; }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
-expect() { # expect WHAT COMMAND...: runs COMMAND and reports
-  local what="$1"; shift
-  if "$@"; then ok "$what"; else fail "$what"; fi
-}
+source "$root/scripts/checks.sh"
 
 app_id=org.zarbel.Zarbel
 deb="$build/zarbel_1.2-1_amd64.deb"
@@ -165,8 +159,4 @@ stray="$(foreign "$left")"
 expect "the removal leaves none of the package's files or folders" test -z "$stray"
 [[ -z "$stray" ]] || echo "$stray" | sed 's/^/#   left: /'
 
-if ((failures)); then
-  echo "$failures package check(s) failed"
-  exit 1
-fi
-echo "the package $(basename "$deb") passed every check"
+checks_done "the package $(basename "$deb")"

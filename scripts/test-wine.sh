@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine, once under ja_JP.UTF-8 (code page
 # 932) and again under en_US.UTF-8 (code page 1252), with the same results:
-# the core's suite, the class-library stand-in's suite, the main window's
-# suite, zarbel-cli.exe against zarbel-cli's process tests, and zarbel.exe
-# driven from outside. Both builds are made first when missing.
+# the core's suite, the class-library stand-in's suite and the main window's
+# suite (the Windows build's ctest, label wine), zarbel-cli.exe against
+# zarbel-cli's process tests, and zarbel.exe driven from outside. Both
+# builds are made first when missing.
 set -euo pipefail
 exec </dev/null  # no Windows program here reads a terminal's input
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,20 +16,17 @@ scripts/install-deps.sh
   -f build-windows/tests/e2e-win32/zarbel_driver.exe ]] || scripts/build-windows.sh
 
 source scripts/wine-env.sh
+source scripts/checks.sh
 wine_env_start
+for ZARBEL_WINE_LOCALE in ja_JP.UTF-8 en_US.UTF-8; do
+  ZARBEL_WINE_LOCALE=$ZARBEL_WINE_LOCALE wine_env_check_code_page || stop "Wine's code page under $ZARBEL_WINE_LOCALE"
+done
 
-# GoogleTest's counts, summed for the closing line.
-passed=0
-skipped=0
-counted() {
-  local log="$root/build-wine/last-run.log"
-  "$@" 2>&1 | tr -d '\r' | tee "$log"
-  local n
-  n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\.$/\1/p' "$log" | tail -n 1)
-  passed=$((passed + ${n:-0}))
-  n=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:$/\1/p; s/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}\.$/\1/p' "$log" | tail -n 1)
-  skipped=$((skipped + ${n:-0}))
-}
+# The GoogleTest suites, under both locales, in this prefix.
+echo "== the core's, the stand-in's and the main window's suites under Wine (ctest -L wine)"
+ZARBEL_WINE_READY=1 ctest --test-dir build-windows -L wine -LE package --output-on-failure ||
+  stop "the Windows build's suites under Wine"
+ok "the Windows build's suites under Wine, under both locales"
 
 # The rest of the script runs once per locale (the loop's body is not
 # indented).
@@ -37,20 +35,13 @@ export ZARBEL_WINE_LOCALE
 wine_env_check_code_page
 echo "=== under $ZARBEL_WINE_LOCALE"
 
-echo "== the core's tests under Wine"
-counted wine_run build-windows/tests/core/zarbel_core_tests.exe --gtest_brief=1
-
-echo "== the class-library stand-in's contract suite on its Win32 backend under Wine"
-counted wine_run build-windows/tests/vcl/zarbel_vcl_tests.exe --gtest_brief=1
-
-echo "== the main window's tests through the Win32 backend's test seam under Wine"
-counted wine_run build-windows/tests/shell/zarbel_shell_window_tests.exe --gtest_brief=1
-
 echo "== zarbel-cli's process tests against zarbel-cli.exe under Wine"
 wrapper="$root/build-wine/zarbel-cli"
 printf '#!/bin/sh\nLC_ALL=%q exec %q %q "$@"\n' "$ZARBEL_WINE_LOCALE" "$WINE_LOADER" "$root/build-windows/cli/zarbel-cli.exe" >"$wrapper"
 chmod +x "$wrapper"
-ZARBEL_CLI="$wrapper" ZARBEL_CLI_WINDOWS=1 counted build/tests/cli/zarbel_cli_tests --gtest_brief=1
+ZARBEL_CLI="$wrapper" ZARBEL_CLI_WINDOWS=1 build/tests/cli/zarbel_cli_tests --gtest_brief=1 ||
+  stop "zarbel-cli's process tests against zarbel-cli.exe"
+ok "zarbel-cli's process tests against zarbel-cli.exe"
 
 # A console shows zarbel-cli.exe's Japanese whatever its code page: 437 here,
 # where code page 932 bytes would come out garbled; a refused character
@@ -66,13 +57,9 @@ shown=$(cd "$console_folder" && LC_ALL="$ZARBEL_WINE_LOCALE" script -qec \
   /dev/null </dev/null | tr -d '\r') || true  # the adds' failure is the last status
 for expected in "zarbel.dat を初期化しました." "* zarbel.dat" "  表.dat" "テンプレートが開けませんでした." \
   "Shift-JISで表せない文字「é」(U+00E9)は使えません."; do
-  if ! grep -qF -- "$expected" <<<"$shown"; then
-    printf 'the console does not show "%s"; it shows:\n%s\n' "$expected" "$shown" >&2
-    exit 1
-  fi
+  grep -qF -- "$expected" <<<"$shown" || stop "the console does not show \"$expected\"; it shows:"$'\n'"$shown"
 done
-echo "console output: passed"
-passed=$((passed + 1))
+ok "console output"
 
 # zarbel.exe driven from outside, as the notification area and a user would.
 if [[ -f build-windows/shell/zarbel.exe ]]; then
@@ -84,8 +71,8 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
   windows_path() { wine_run winepath -w "$1" 2>/dev/null; }
   zarbel_exe=$(windows_path "$root/build-windows/shell/zarbel.exe")
   driver() { LC_ALL="$ZARBEL_WINE_LOCALE" timeout 120 "$WINE_LOADER" build-windows/tests/e2e-win32/zarbel_driver.exe "$zarbel_exe" "$(windows_path "$1")" "$2" | tr -d '\r'; }
-  driver "$e2e/session" session
-  passed=$((passed + 1))
+  driver "$e2e/session" session || stop "zarbel.exe driven through a session"
+  ok "zarbel.exe driven through a session"
   # The companion: a program in the working folder, then only a batch file,
   # which runs through COMSPEC.
   cp build-windows/tests/e2e-win32/quelmar.exe "$e2e/exe/"
@@ -96,11 +83,9 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
     recorded=$(tr -d '\r' <"$e2e/$kind/quelmar.txt" 2>/dev/null || true)
     folder=$(windows_path "$e2e/$kind")
     if ! grep -q -- '-fzarbel.dat' <<<"$recorded" || ! grep -qixF -- "$folder" <<<"$recorded"; then
-      printf 'quelmar.%s recorded, in %s:\n%s\n' "$kind" "$folder" "$recorded" >&2
-      exit 1
+      stop "quelmar.$kind recorded, in $folder:"$'\n'"$recorded"
     fi
-    echo "companion launch of quelmar.$kind: passed"
-    passed=$((passed + 1))
+    ok "companion launch of quelmar.$kind"
   done
   # Started in a folder without a code page 932 name, the companion is the
   # one in that very folder, not in a sibling with a near name.
@@ -111,33 +96,30 @@ if [[ -f build-windows/shell/zarbel.exe ]]; then
   for _ in $(seq 100); do [[ -s "$e2e/café/quelmar.txt" ]] && break; sleep 0.1; done
   recorded=$(tr -d '\r' <"$e2e/café/quelmar.txt" 2>/dev/null || true)
   if ! grep -q -- '-fzarbel.dat' <<<"$recorded" || ! grep -q 'café$' <<<"$recorded" || [[ -e "$e2e/cafe/quelmar.txt" ]]; then
-    printf 'the companion in café recorded:\n%s\n' "$recorded" >&2
-    ls "$e2e/cafe" >&2
-    exit 1
+    stop "the companion in café recorded:"$'\n'"$recorded"$'\n'"and cafe holds: $(ls "$e2e/cafe")"
   fi
-  echo "companion launch in café: passed"
-  passed=$((passed + 1))
+  ok "companion launch in café"
   # The keyboard as typed, the title bar's close, where the focus goes
   # after a box, a return to the window and a click on the icon, and the
   # session's end.
   for mode in keys close focus endsession; do
-    driver "$e2e/session" "$mode"
-    passed=$((passed + 1))
+    driver "$e2e/session" "$mode" || stop "zarbel.exe driven: $mode"
+    ok "zarbel.exe driven: $mode"
   done
   # At 144 dots per inch, in the same prefix: Wine reads the setting as each
   # program starts.
   wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-  driver "$e2e/session" dpi
-  passed=$((passed + 1))
+  driver "$e2e/session" dpi || stop "zarbel.exe driven at 144 dpi"
+  ok "zarbel.exe driven at 144 dpi"
   echo "== at 144 dpi: the notification area's icon size"
-  counted wine_run build-windows/tests/vcl/zarbel_vcl_tests.exe --gtest_brief=1 \
-    --gtest_filter='NotifyIcon.TheAreaGetsTheProgramsIconAtItsOwnSize'
+  wine_run build-windows/tests/vcl/zarbel_vcl_tests.exe --gtest_brief=1 \
+    --gtest_filter='NotifyIcon.TheAreaGetsTheProgramsIconAtItsOwnSize' || stop "the icon's size at 144 dpi"
+  ok "the notification area's icon size at 144 dpi"
   wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 else
   # A build folder configured without the Win32 backend makes no zarbel.exe.
-  echo "zarbel.exe was not built: delete build-windows/ and run again" >&2
-  exit 1
+  stop "zarbel.exe was not built: delete build-windows/ and run again"
 fi
 done
 
-echo "wine: $passed passed, 0 failed, $skipped skipped"
+checks_done wine

@@ -57,7 +57,9 @@ wine_env_display() {
   local number=80
   while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
   export DISPLAY=":$number"
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # No reset when the last client goes (as between two Wine programs): a
+  # client that connects meanwhile would be turned away.
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   wine_env_xvfb_pid=$!
   for _ in $(seq 100); do
     if xdpyinfo >/dev/null 2>&1; then return 0; fi

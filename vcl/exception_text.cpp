@@ -1,13 +1,10 @@
 #include "vcl/exception.h"
 
+#include "core/system/code_page.h"
+
 namespace vcl {
 
-namespace {
-// A byte that begins a double-byte character of code page 932.
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-}  // namespace
+using zarbel::system::IsLeadByte;
 
 std::string ExceptionDisplayText(const std::string& message) {
     if (message.empty()) return message;

@@ -1,12 +1,18 @@
 #pragma once
-// Conversion between code page 932 and UTF-8, in one place: glibc's iconv
-// "CP932" on POSIX, the system's conversion on Windows.
+// Code page 932: its double-byte rule, and conversion between it and UTF-8
+// in one place: glibc's iconv "CP932" on POSIX, the system's conversion on
+// Windows.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zarbel::system {
+
+// A lead byte takes the byte after it into one double-byte character.
+constexpr bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 // nullopt when the text is not valid code page 932.
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);

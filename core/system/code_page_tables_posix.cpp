@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/text.h"
+#include "core/system/code_page.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -2,17 +2,11 @@
 
 #include <windows.h>
 
+#include "core/system/wide_text_win32.h"
+
 namespace zarbel::system {
 
-namespace {
-
-constexpr UINT kCodePage932 = 932;
-constexpr wchar_t kReplacement = 0xFFFD;
-
-bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
-// Strict: nullopt on any byte that is not part of a valid character.
-std::optional<std::wstring> ToWide(UINT codePage, std::string_view text) {
+std::optional<std::wstring> WideOf(UINT codePage, std::string_view text) {
     if (text.empty()) return std::wstring();
     const int size = static_cast<int>(text.size());
     const int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
@@ -22,10 +16,49 @@ std::optional<std::wstring> ToWide(UINT codePage, std::string_view text) {
     return wide;
 }
 
+std::wstring WideOfLossy(UINT codePage, std::string_view text) {
+    if (text.empty()) return std::wstring();
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::optional<std::string> NarrowOf(UINT codePage, std::wstring_view wide) {
+    if (wide.empty()) return std::string();
+    const int size = static_cast<int>(wide.size());
+    BOOL usedDefault = FALSE;
+    const int length =
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault) return std::nullopt;
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, text.data(), length, nullptr,
+                        &usedDefault);
+    if (usedDefault) return std::nullopt;
+    return text;
+}
+
+std::string NarrowOfLossy(UINT codePage, std::wstring_view wide) {
+    if (wide.empty()) return std::string();
+    const int size = static_cast<int>(wide.size());
+    const int length = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+    return text;
+}
+
+namespace {
+
+constexpr UINT kCodePage932 = 932;
+constexpr wchar_t kReplacement = 0xFFFD;
+
 // The system would make an invalid byte U+30FB, the code page's own default;
 // here each one becomes U+FFFD, and the byte after it is read afresh.
 std::wstring Cp932ToWideLossy(std::string_view cp932) {
-    if (auto whole = ToWide(kCodePage932, cp932)) return *whole;
+    if (auto whole = WideOf(kCodePage932, cp932)) return *whole;
     std::wstring wide;
     wide.reserve(cp932.size());
     std::size_t at = 0;
@@ -42,17 +75,6 @@ std::wstring Cp932ToWideLossy(std::string_view cp932) {
             ++at;
         }
     }
-    return wide;
-}
-
-// Invalid UTF-8 becomes U+FFFD, one for each maximal piece, as the system does.
-std::wstring Utf8ToWideLossy(std::string_view utf8) {
-    if (utf8.empty()) return std::wstring();
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
     return wide;
 }
 
@@ -73,16 +95,6 @@ void JoinSurrogatePairs(std::wstring& wide) {
     wide.resize(to);
 }
 
-std::string WideToUtf8(const std::wstring& wide) {
-    if (wide.empty()) return std::string();
-    const int size = static_cast<int>(wide.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return std::string();
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), length, nullptr, nullptr);
-    return out;
-}
-
 // Without best fit: é has no code page 932 form and does not become e.
 std::optional<std::string> WideToCp932(std::wstring wide, bool lossy) {
     if (wide.empty()) return std::string();
@@ -101,21 +113,22 @@ std::optional<std::string> WideToCp932(std::wstring wide, bool lossy) {
 }  // namespace
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
-    auto wide = ToWide(kCodePage932, cp932);
+    auto wide = WideOf(kCodePage932, cp932);
     if (!wide) return std::nullopt;
-    return WideToUtf8(*wide);
+    return NarrowOfLossy(CP_UTF8, *wide);
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
-    auto wide = ToWide(CP_UTF8, utf8);
+    auto wide = WideOf(CP_UTF8, utf8);
     if (!wide) return std::nullopt;
     return WideToCp932(std::move(*wide), false);
 }
 
 std::string Utf8ToCp932Lossy(std::string_view utf8) {
-    return WideToCp932(Utf8ToWideLossy(utf8), true).value_or(std::string());
+    // Invalid UTF-8 becomes U+FFFD, one for each maximal piece.
+    return WideToCp932(WideOfLossy(CP_UTF8, utf8), true).value_or(std::string());
 }
 
-std::string Cp932ToUtf8Lossy(std::string_view cp932) { return WideToUtf8(Cp932ToWideLossy(cp932)); }
+std::string Cp932ToUtf8Lossy(std::string_view cp932) { return NarrowOfLossy(CP_UTF8, Cp932ToWideLossy(cp932)); }
 
 }  // namespace zarbel::system

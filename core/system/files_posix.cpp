@@ -13,7 +13,6 @@
 #include "core/system/code_page.h"
 #include "core/system/stop_request.h"
 #include "core/system/work_folder.h"
-#include "core/text.h"
 
 namespace zarbel::system {
 

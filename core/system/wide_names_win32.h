@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/system/wide_text_win32.h"
 #include "core/system/work_folder.h"
 
 namespace zarbel::system {
@@ -17,31 +18,11 @@ namespace zarbel::system {
 inline constexpr UINT NameCodePage = 932;
 
 // nullopt when the bytes are not valid code page 932.
-inline std::optional<std::wstring> Wide(std::string_view cp932) {
-    if (cp932.empty()) return std::wstring();
-    const int size = MultiByteToWideChar(NameCodePage, MB_ERR_INVALID_CHARS, cp932.data(),
-                                         static_cast<int>(cp932.size()), nullptr, 0);
-    if (size <= 0) return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(NameCodePage, MB_ERR_INVALID_CHARS, cp932.data(), static_cast<int>(cp932.size()),
-                        wide.data(), size);
-    return wide;
-}
+inline std::optional<std::wstring> Wide(std::string_view cp932) { return WideOf(NameCodePage, cp932); }
 
 // The code page 932 form of a name; nullopt when a character has none. No
 // best fit: é is not taken for e, nor U+301C for U+FF5E.
-inline std::optional<std::string> Ansi(std::wstring_view wide) {
-    if (wide.empty()) return std::string();
-    BOOL usedDefault = FALSE;
-    const int size = WideCharToMultiByte(NameCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, &usedDefault);
-    if (size <= 0 || usedDefault) return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(NameCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), text.data(),
-                        size, nullptr, &usedDefault);
-    if (usedDefault) return std::nullopt;
-    return text;
-}
+inline std::optional<std::string> Ansi(std::wstring_view wide) { return NarrowOf(NameCodePage, wide); }
 
 // The system's paths drop a name's trailing dots and spaces and take a
 // device's name (CON, NUL.dat) for the device: such an entry cannot be

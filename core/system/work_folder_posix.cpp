@@ -15,7 +15,6 @@
 
 #include "core/system/code_page.h"
 #include "core/system/file_primitives.h"
-#include "core/text.h"
 
 namespace zarbel::system {
 

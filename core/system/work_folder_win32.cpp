@@ -6,10 +6,10 @@
 #include <cwchar>
 #include <string>
 
+#include "core/system/code_page.h"
 #include "core/system/file_primitives.h"
 #include "core/system/wide_names_win32.h"
 #include "core/system/work_folder.h"
-#include "core/text.h"
 
 namespace zarbel::system {
 

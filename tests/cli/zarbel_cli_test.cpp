@@ -1,26 +1,21 @@
 // zarbel-cli run as a process: exit statuses, what it prints, what it writes.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/system/code_page.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace zarbel {
 namespace {
@@ -47,14 +42,6 @@ struct Outcome {
     std::string out, err;
 };
 
-std::string ReadAll(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-    return text;
-}
-
 // A limit of the system's on the child: file size, memory.
 struct Limit {
     int resource = RLIMIT_FSIZE;
@@ -65,62 +52,28 @@ struct Limit {
 // limit and the tests' fault switch when they are given.
 Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "", Limit limit = {},
                const std::string& faults = "") {
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::fflush(in);
-    std::rewind(in);
-    std::vector<char*> argv{const_cast<char*>(CliPath())};
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fileno(in), 0);
-        dup2(fileno(out), 1);
-        dup2(fileno(err), 2);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        if (!faults.empty()) setenv("ZARBEL_TEST_FAULT", faults.c_str(), 1);
-        if (limit.value != RLIM_INFINITY) {
+    std::vector<std::string> argv{CliPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testing::ChildOptions options;
+    options.input = input;
+    options.environment = {"LC_ALL=C.UTF-8"};
+    if (!faults.empty()) options.environment.push_back("ZARBEL_TEST_FAULT=" + faults);
+    if (limit.value != RLIM_INFINITY)
+        options.beforeStart = [limit] {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit bound{limit.value, limit.value};
             setrlimit(limit.resource, &bound);
-        }
-        execv(CliPath(), argv.data());
-        _exit(127);
-    }
-    Outcome outcome;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-    outcome.out = ReadAll(out);
-    outcome.err = ReadAll(err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    return outcome;
+        };
+    const testing::ChildResult result = testing::RunChild(argv, options);
+    return {result.status, result.out, result.err};
 }
 
-// Runs zarbel-cli on a terminal of its own (a pseudo-terminal) and gives
-// what the terminal received, with the terminal's own line ends.
+// Runs zarbel-cli on a terminal of its own and gives what the terminal
+// received, with the terminal's own line ends.
 std::string RunCliOnTerminal(const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(CliPath())};
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    int terminal = -1;
-    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-        setenv("LC_ALL", "C.UTF-8", 1);
-        execv(CliPath(), argv.data());
-        _exit(127);
-    }
-    std::string text;
-    if (pid < 0) return text;
-    char buffer[4096];
-    // Read until the child's end closes the terminal (EIO).
-    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-    close(terminal);
-    waitpid(pid, nullptr, 0);
-    return text;
+    std::vector<std::string> argv{CliPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testing::RunOnTerminal(argv, {"LC_ALL=C.UTF-8"});
 }
 
 const std::string kTemplate = "<site>\nname\nurl\n4\n5\n6\n7\n</site>\n";

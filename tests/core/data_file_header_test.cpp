@@ -7,12 +7,12 @@
 
 #include "core/entry_writer.h"
 #include "core/folder_catalogue.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "tests/core/child_process.h"
+#include "tests/support/child_process.h"
 #endif
 
 namespace zarbel {

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/core/child_process.h"
+#include "tests/support/child_process.h"
 #endif
 
 #include <algorithm>
@@ -26,7 +26,7 @@
 #include "core/data_file_header.h"
 #include "core/system/files.h"
 #include "core/text.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zarbel {
 namespace {

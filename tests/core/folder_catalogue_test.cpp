@@ -17,7 +17,7 @@
 #include "core/data_file_header.h"
 #include "core/entry_writer.h"
 #include "core/system/files.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zarbel {
 namespace {

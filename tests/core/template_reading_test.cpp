@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/entry_writer.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zarbel {
 namespace {

@@ -16,7 +16,7 @@
 #include "core/entry_writer.h"
 #include "core/folder_catalogue.h"
 #include "core/system/files.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zarbel {
 namespace {

@@ -57,8 +57,10 @@ clipboard again. And scenario "decorations": the window manager is told that
 the main window has a fixed size, can be minimised and not maximised, and
 that a message box is a dialog of the main window.
 
-Every wait is bounded, and every process started here is ended on the way
-out, whatever happens.
+Every wait is on a condition, with a deadline generous enough for a loaded
+machine (ZARBEL_E2E_WAIT seconds, 60 unless set); the only pauses are where
+nothing must happen. Every process started here is ended on the way out,
+whatever happens.
 """
 
 import argparse
@@ -66,7 +68,9 @@ import os
 import re
 import secrets
 import shutil
+import select
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -76,7 +80,9 @@ from pathlib import Path
 TITLE = "Zarbel! version 1.2"
 SCREEN = (1024, 768)
 CLIENT = (282, 360)
-WAIT = 15.0  # seconds, for anything the program or the X server has to do
+# Seconds for anything the program or the X server has to do: generous, as
+# a machine running builds beside the test may give the program little time.
+WAIT = float(os.environ.get("ZARBEL_E2E_WAIT", "60"))
 
 HEADER = b"QuelmarDat20\r\n0\r\n"
 ICON = Path(__file__).resolve().parents[2] / "data" / "mainicon.png"
@@ -162,11 +168,24 @@ class Desktop:
                     process.kill()
                     process.wait(timeout=5)
 
-    def run(self, *argv, check_status=True):
-        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=WAIT)
+    def run(self, *argv, check_status=True, timeout=WAIT):
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout)
         if check_status and result.returncode != 0:
             raise Failure(f"{' '.join(argv)} failed: {result.stderr.decode(errors='replace').strip()}")
         return result
+
+    def settled(self, window, what):
+        """The window's fields once it holds still, mapped, for a moment: a
+        tray host moves and resizes an icon for a while after docking it."""
+        last = {"place": None, "since": 0.0}
+        def probe():
+            fields = self.info(window)
+            place = tuple(fields.get(k) for k in ("map", "x", "y", "width", "height"))
+            now = time.monotonic()
+            if place != last["place"]:
+                last.update(place=place, since=now)
+            return fields if place[0] == "IsViewable" and now - last["since"] >= 0.4 else None
+        return self.wait_for(what, probe)
 
     def wait_for(self, what, probe, timeout=WAIT):
         deadline = time.monotonic() + timeout
@@ -183,43 +202,56 @@ class Desktop:
     def start(self):
         runtime = self.scratch / "runtime"
         runtime.mkdir(mode=0o700)
+        # One cookie for whatever display the server chooses: an entry of
+        # the wildcard family with no display number matches them all.
         authority = self.scratch / "xauthority"
-        for number in range(91, 200):
-            if Path(f"/tmp/.X{number}-lock").exists() or Path(f"/tmp/.X11-unix/X{number}").exists():
-                continue
-            authority.unlink(missing_ok=True)
-            subprocess.run(
-                ["xauth", "-f", str(authority), "add", f":{number}", ".", secrets.token_hex(16)],
-                check=True, capture_output=True,
-            )
-            self.env = {
-                "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                "HOME": str(self.scratch),
-                "LANG": "C.UTF-8",
-                "DISPLAY": f":{number}",
-                "XAUTHORITY": str(authority),
-                "XDG_RUNTIME_DIR": str(runtime),
-                "QT_QPA_PLATFORM": "xcb",
-            }
-            log = open(self.artifacts / "xvfb.log", "wb")
-            # A white root, so that a window left on it shows in a picture.
-            server = self.spawn(
-                ["Xvfb", f":{number}", "-auth", str(authority), "-nolisten", "tcp", "-wr",
-                 "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-dpi", "96"],
-                stdout=log, stderr=subprocess.STDOUT,
-            )
-            self.wait_for("the X server", lambda: server.poll() is not None or
-                          self.run("xdpyinfo", check_status=False).returncode == 0)
-            if server.poll() is None:
-                break
-        else:
-            raise Failure("no free display for Xvfb")
+        def field(data):
+            return struct.pack(">H", len(data)) + data
+        authority.write_bytes(struct.pack(">H", 0xFFFF) + field(b"") + field(b"") +
+                              field(b"MIT-MAGIC-COOKIE-1") + field(secrets.token_bytes(16)))
+        log = open(self.artifacts / "xvfb.log", "wb")
+        # The server takes a free display itself and names it once it
+        # accepts connections; it must not reset when its last client goes,
+        # as a client that connects meanwhile is turned away. A white root,
+        # so that a window left on it shows in a picture.
+        reader, writer = os.pipe()
+        try:
+            self.spawn(["Xvfb", "-displayfd", str(writer), "-auth", str(authority), "-nolisten", "tcp", "-noreset", "-wr",
+                        "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-dpi", "96"],
+                       stdout=log, stderr=subprocess.STDOUT, pass_fds=(writer,))
+            os.close(writer)
+            writer = None
+            named = b""
+            deadline = time.monotonic() + WAIT
+            while not named.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([reader], [], [], left)[0]:
+                    raise Failure("timed out waiting for the X server")
+                chunk = os.read(reader, 64)
+                if not chunk:
+                    raise Failure("the X server did not start (see xvfb.log)")
+                named += chunk
+        finally:
+            os.close(reader)
+            if writer is not None:
+                os.close(writer)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(self.scratch),
+            "LANG": "C.UTF-8",
+            "DISPLAY": f":{int(named)}",
+            "XAUTHORITY": str(authority),
+            "XDG_RUNTIME_DIR": str(runtime),
+            "QT_QPA_PLATFORM": "xcb",
+        }
         print(f"# Xvfb on {self.env['DISPLAY']}", flush=True)
         self.map_typed_characters(TYPED_NAME)
+        # The tray host first: a window mapped while openbox starts, after
+        # it has announced itself, may stay unmapped, while the windows there
+        # before it are managed at the end of its start.
+        self.start_tray()
         if self.window_manager:
             self.start_window_manager()
-
-        self.start_tray()
 
     def map_typed_characters(self, text):
         """Gives each character of the text that the keyboard lacks a key of
@@ -241,11 +273,9 @@ class Desktop:
         self.tray = self.spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                                 "--height", "32", "--transparent", "false", "--SetDockType", "true"],
                                stdout=log, stderr=subprocess.STDOUT)
-        self.panel = self.wait_for("the tray host's panel", lambda: self.search("--classname", "^panel$"))[0]
-        # The tray selection is taken before the panel is mapped; give the
-        # host a moment to settle all the same.
-        self.wait_for("the panel to be mapped", lambda: self.info(self.panel).get("map") == "IsViewable")
-        time.sleep(0.3)
+        # The tray selection is taken before the panel is mapped.
+        self.panel = self.wait_for("the tray host's panel to be mapped", lambda: [
+            w for w in self.search("--classname", "^panel$") if self.info(w).get("map") == "IsViewable"])[0]
 
     def stop_tray(self):
         self.tray.terminate()
@@ -262,6 +292,8 @@ class Desktop:
         self.spawn(["openbox", "--config-file", str(config)], stdout=log, stderr=subprocess.STDOUT)
         self.wait_for("the window manager", lambda: b"window id" in self.run(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_status=False).stdout)
+        self.wait_for("the window manager to manage the tray host's panel",
+                      lambda: self.wm_state(self.panel) == "Normal")
         print("# openbox manages the windows", flush=True)
 
     # --- windows -----------------------------------------------------------
@@ -343,7 +375,7 @@ class Desktop:
     # --- input and the clipboard -------------------------------------------
 
     def press_on(self, window, button):
-        fields = self.info(window)
+        fields = self.settled(window, "the window to hold still before a click")
         self.click_at(fields["x"] + fields["width"] // 2, fields["y"] + fields["height"] // 2, button)
 
     def click_at(self, x, y, button=1):
@@ -359,25 +391,58 @@ class Desktop:
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "60", *keys)
 
-    def menu_key(self, key, taken):
-        """Presses a key in a popup menu until taken() holds: a menu that is
-        already mapped may grab the keyboard a moment later, and a key
-        pressed before that goes elsewhere."""
-        for _ in range(5):
+    def open_icon_menu(self, icon, pid):
+        """The right button on the icon: the menu's window, once it is shown."""
+        before = set(self.shown_top_levels(pid))
+        self.press_on(icon, 3)
+        return self.wait_for("the icon's menu", lambda: [w for w in self.shown_top_levels(pid)
+                                                         if w not in before])[0]
+
+    def menu_key(self, key, done, menu=None):
+        """Presses a key in an open popup menu, then waits until done()
+        holds. A menu already mapped may grab the keyboard a moment later,
+        and a key pressed before that goes elsewhere: the key is pressed
+        again while the menu, when given, stays open long after it (else
+        while done() does not hold)."""
+        taken = (lambda: self.info(menu).get("map") != "IsViewable") if menu else done
+        deadline = time.monotonic() + WAIT
+        while True:
             self.key(key)
-            deadline = time.monotonic() + 1.5
-            while time.monotonic() < deadline:
-                if taken():
-                    return
+            again = time.monotonic() + 5
+            while not taken():
+                if time.monotonic() > min(again, deadline):
+                    break
                 time.sleep(0.05)
-        raise Failure(f"the menu did not take the key {key}")
+            else:
+                self.wait_for(f"the menu's key {key} to act", done)
+                return
+            if time.monotonic() > deadline:
+                raise Failure(f"the menu did not take the key {key}")
 
     def type(self, text):
         self.run("xdotool", "type", "--delay", "120", text)
 
+    def type_in_field(self, text, previous):
+        """Types text over the focused field's selection and reads the field
+        back before any key acts on it, so that a character lost on the way
+        shows here and not as a wrong entry later; it is then typed again.
+        previous: the clipboard's text before."""
+        for attempt in range(3):
+            self.type(text)
+            self.key("ctrl+a")
+            shown = self.copy_focused_field(previous)
+            if shown == text:
+                break
+            # xdotool drops a character now and then on a loaded machine;
+            # a person would type the name again, over the selection.
+            print(f"# typed again: the field held {shown!r}", flush=True)
+            previous = shown
+        check(shown == text, f"the field holds the typed {text!r}", f" (got {shown!r})")
+
     def set_clipboard(self, text):
         if self.clipboard_owner and self.clipboard_owner.poll() is None:
             self.clipboard_owner.kill()
+            self.clipboard_owner.wait(timeout=WAIT)
         self.clipboard_owner = self.spawn(["xclip", "-quiet", "-selection", "clipboard", "-i"],
                                           stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                           stderr=subprocess.DEVNULL)
@@ -386,7 +451,13 @@ class Desktop:
         self.wait_for("xclip to own the clipboard", lambda: self.clipboard() == text)
 
     def clipboard(self, selection="clipboard"):
-        result = self.run("xclip", "-selection", selection, "-o", check_status=False)
+        """The selection's text; None when there is none, or when its owner
+        does not answer in a while: a request that reached an owner on its
+        way out is never answered, and is then asked again."""
+        try:
+            result = self.run("xclip", "-selection", selection, "-o", check_status=False, timeout=WAIT / 2)
+        except subprocess.TimeoutExpired:
+            return None
         return result.stdout.decode(errors="replace") if result.returncode == 0 else None
 
     def copy_focused_field(self, previous):
@@ -399,6 +470,17 @@ class Desktop:
         path = self.artifacts / name
         self.run("import", "-window", str(window) if window else "root", str(path))
         return path
+
+    def painted_screenshot(self, window, name):
+        """A picture of the window once its painting is over: two pictures
+        in a row with the same pixels."""
+        last = {"pixels": None}
+        def probe():
+            path = self.screenshot(window, name)
+            pixels = self.run("convert", str(path), "-depth", "8", "rgb:-").stdout
+            same, last["pixels"] = pixels == last["pixels"], pixels
+            return path if same else None
+        return self.wait_for("the window's painting to end", probe)
 
     def area_is_bare(self, picture, x, y, width, height):
         """True when the area of the picture shows only the white root."""
@@ -445,11 +527,11 @@ def scenario_tray(desktop, program):
 
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
     check(True, "the tray icon is docked in the tray host")
-    time.sleep(0.5)
+    desktop.settled(icon, "the host to settle the icon")
     # The docked picture is the program's own icon, not a stock one: the
     # host's square in the middle of the icon's window, against the picture
     # scaled to it over the panel's colour.
-    shot = desktop.screenshot(icon, "zarbel-tray-icon.png")
+    shot = desktop.painted_screenshot(icon, "zarbel-tray-icon.png")
     width, height = (int(v) for v in desktop.run("identify", "-format", "%w %h", str(shot)).stdout.split())
     side = min(width, height)
     square = f"{side}x{side}+{(width - side) // 2}+{(height - side) // 2}"
@@ -483,7 +565,7 @@ def scenario_tray(desktop, program):
     check(url == PROPOSED_URL, f"the proposed URL is {PROPOSED_URL!r} (got {url!r})")
 
     desktop.key("shift+Tab")
-    desktop.type(TYPED_NAME)
+    desktop.type_in_field(TYPED_NAME, url)
     desktop.key("Return")
     desktop.wait_for("the window to hide", lambda: not desktop.shown_top_levels(process.pid))
     check(True, "the add hides the window and its taskbar entry")
@@ -497,14 +579,15 @@ def scenario_tray(desktop, program):
     check((folder / "other.dat").read_bytes() == OTHER_DATA, "the other data file is untouched")
     check(sorted(p.name for p in folder.iterdir()) ==
           ["default.tpl", "other.dat", "other.tpl", "zarbel.dat"], "no other file appeared")
-    icons = desktop.tray_icons(process.pid)
-    check(icons == [icon], "the tray icon stays", f" (got {icons}, had {icon})")
+    # The host may move its icons about once the window hides.
+    desktop.wait_for(f"the tray icon {icon} to stay the program's one icon",
+                     lambda: desktop.tray_icons(process.pid) == [icon])
+    check(True, "the tray icon stays")
 
-    desktop.press_on(icon, 3)
-    menu = desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
-    check(len(menu) == 1, "the icon's menu opens")
+    menu = desktop.open_icon_menu(icon, process.pid)
+    check(desktop.shown_top_levels(process.pid) == [menu], "the icon's menu opens")
     desktop.screenshot(None, "zarbel-tray-menu.png")
-    desktop.menu_key("x", lambda: process.poll() is not None)
+    desktop.menu_key("x", lambda: process.poll() is not None, menu)
     await_exit(desktop, process, icon)
 
 
@@ -519,9 +602,8 @@ def scenario_companion(desktop, program):
     process = start_program(desktop, program, folder, [], "companion")
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
 
-    desktop.press_on(icon, 3)
-    desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
-    desktop.menu_key("p", lambda: process.poll() is not None)
+    menu = desktop.open_icon_menu(icon, process.pid)
+    desktop.menu_key("p", lambda: process.poll() is not None, menu)
     await_exit(desktop, process, icon)
     record = desktop.scratch / "companion.txt"
     desktop.wait_for("the companion's record", record.exists)
@@ -544,7 +626,7 @@ def scenario_odd_name(desktop, program):
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
     desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
 
-    desktop.type(TYPED_NAME)
+    desktop.type_in_field(TYPED_NAME, CLIPBOARD)
     desktop.key("Return")
     desktop.wait_for("the window to hide", lambda: not desktop.shown_top_levels(process.pid))
     expected = OTHER_DATA + b"\r\n".join(
@@ -556,9 +638,8 @@ def scenario_odd_name(desktop, program):
     names = sorted(p.name for p in folder.iterdir())
     check(names == ["default.tpl", data_name], "no file appeared under another spelling", f" (got {names})")
 
-    desktop.press_on(icon, 3)
-    desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
-    desktop.menu_key("x", lambda: process.poll() is not None)
+    menu = desktop.open_icon_menu(icon, process.pid)
+    desktop.menu_key("x", lambda: process.poll() is not None, menu)
     await_exit(desktop, process, icon)
 
 
@@ -586,9 +667,8 @@ def scenario_shown(desktop, program):
           f"the window is shown at once, centred, {CLIENT[0]} x {CLIENT[1]}")
 
     layout_file = desktop.scratch / "layout-shown.txt"
-    desktop.wait_for("the program's layout dump", layout_file.exists, timeout=5)
-    time.sleep(0.5)  # let the first paint finish before the picture is taken
-    picture = desktop.screenshot(window, "zarbel-main-window.png")
+    desktop.wait_for("the program's layout dump", layout_file.exists)
+    picture = desktop.painted_screenshot(window, "zarbel-main-window.png")
     size = desktop.run("identify", "-format", "%w %h", str(picture)).stdout.decode().split()
     check([int(v) for v in size] == list(CLIENT), f"screenshot saved as {picture}")
 
@@ -645,7 +725,6 @@ def start_docked(desktop, program, name, folder=None):
     """The program started hidden in a working folder: its process and docked icon."""
     process = start_program(desktop, program, folder or working_folder(desktop.scratch, name), [], name)
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
-    time.sleep(0.5)  # the host settles the icon after docking it
     return process, icon
 
 
@@ -677,7 +756,6 @@ def scenario_clipboard_text(desktop, program):
 
     # A character without a code page 932 form: refused by name, never "?".
     desktop.set_clipboard("http://example.com/caf\u00e9/\U0001F600")
-    time.sleep(0.5)  # as after docking: the host settles the icon after the hide
     desktop.press_on(icon, 1)
     window = desktop.wait_for("the main window", desktop.main_window)
     desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
@@ -689,9 +767,8 @@ def scenario_clipboard_text(desktop, program):
     desktop.screenshot(None, "zarbel-no-form-message.png")
     check((folder / "zarbel.dat").read_bytes() == entry, "nothing is written for the character without a form")
     # The icon's menu still opens while the box is open.
-    desktop.press_on(icon, 3)
-    desktop.wait_for("the icon's menu over the box", lambda: len(desktop.shown_top_levels(process.pid)) > 2)
-    desktop.menu_key("Escape", lambda: len(desktop.shown_top_levels(process.pid)) == 2)
+    menu = desktop.open_icon_menu(icon, process.pid)
+    desktop.menu_key("Escape", lambda: len(desktop.shown_top_levels(process.pid)) == 2, menu)
     check(True, "the icon's menu opens while the message box is open")
     desktop.run("xdotool", "windowfocus", "--sync", str(box[0]))
     desktop.key("Return")
@@ -705,9 +782,8 @@ def scenario_clipboard_text(desktop, program):
     check((folder / "zarbel.dat").read_bytes() == entry and process.poll() is None,
           "the letter after the box changes no file and ends nothing")
 
-    desktop.press_on(icon, 3)
-    desktop.wait_for("the icon's menu", lambda: len(desktop.shown_top_levels(process.pid)) > 1)
-    desktop.menu_key("x", lambda: process.poll() is not None)
+    menu = desktop.open_icon_menu(icon, process.pid)
+    desktop.menu_key("x", lambda: process.poll() is not None, menu)
     await_exit(desktop, process, icon)
 
 
@@ -739,11 +815,10 @@ def scenario_late_tray(desktop, program):
     desktop.start_tray()
     icon = desktop.wait_for("the tray icon", lambda: desktop.tray_icons(process.pid))[0]
     check(True, "the icon docks once the tray host is there")
-    time.sleep(0.5)  # also lets the host settle the icon
+    desktop.settled(icon, "the host to settle the icon")  # and nothing shows meanwhile
     check(not desktop.shown_top_levels(process.pid), "and no window is shown")
-    desktop.press_on(icon, 3)
-    desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
-    desktop.menu_key("x", lambda: process.poll() is not None)
+    menu = desktop.open_icon_menu(icon, process.pid)
+    desktop.menu_key("x", lambda: process.poll() is not None, menu)
     await_exit(desktop, process, icon)
 
     # No panel within the wait: the window is shown, and the icon still
@@ -775,9 +850,8 @@ def scenario_enter_on_desktops(desktop, program):
         written = (folder / "zarbel.dat").read_bytes()
         check(written.startswith(HEADER + b"#SITE\r\n" + PROPOSED_NAME.encode("cp932")),
               f"under XDG_CURRENT_DESKTOP={name} Enter in the site name adds the entry")
-        desktop.press_on(icon, 3)
-        desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(process.pid))
-        desktop.menu_key("x", lambda: process.poll() is not None)
+        menu = desktop.open_icon_menu(icon, process.pid)
+        desktop.menu_key("x", lambda: process.poll() is not None, menu)
         await_exit(desktop, process, icon)
 
 
@@ -809,7 +883,8 @@ def scenario_minimise(desktop, program):
         check(state in (None, "Withdrawn"), f"the window is withdrawn, not iconic (WM_STATE {state})")
         picture = desktop.screenshot(None, f"zarbel-minimised-{minimise.__name__}.png")
         check(desktop.area_is_bare(picture, *frame), "nothing of the window is left on the screen")
-        check(desktop.tray_icons(process.pid) == [icon], "the tray icon stays")
+        desktop.wait_for("the tray icon to stay", lambda: desktop.tray_icons(process.pid) == [icon])
+        check(True, "the tray icon stays")
 
         desktop.press_on(icon, 1)
         desktop.wait_for("the window to come back", desktop.main_window)
@@ -913,6 +988,8 @@ def on_desktop(artifacts: Path, prefix: str, body, failure_shot="failure-screen.
             try:
                 desktop.screenshot(None, failure_shot)
                 print(f"# screen at the failure: {artifacts / failure_shot}")
+                tree = desktop.run("xwininfo", "-root", "-tree", check_status=False).stdout
+                (artifacts / "failure-windows.txt").write_bytes(tree)
             except Exception:
                 pass
             return False
@@ -936,7 +1013,7 @@ def main():
     if not os.access(program, os.X_OK):
         print(f"FAIL: no program at {program}", file=sys.stderr)
         return 1
-    for tool in ("Xvfb", "xauth", "trayer", "xdotool", "xclip", "xwininfo", "xdpyinfo", "xprop", "xmodmap",
+    for tool in ("Xvfb", "trayer", "xdotool", "xclip", "xwininfo", "xdpyinfo", "xprop", "xmodmap",
                  "import", "identify", "convert", "openbox"):
         if not shutil.which(tool):
             print(f"FAIL: {tool} is not installed", file=sys.stderr)

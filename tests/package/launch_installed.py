@@ -17,7 +17,6 @@ import argparse
 import os
 import subprocess
 import sys
-import time
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -83,8 +82,7 @@ def scenario(desktop: Desktop, entry: Path, program: Path, sample: Path):
     check(True, "its icon is docked in the tray host")
 
     desktop.wait_for("the window to take the keyboard focus", lambda: desktop.focused() == window)
-    time.sleep(0.5)  # let the first paint finish before the picture is taken
-    desktop.screenshot(window, "installed-window.png")
+    desktop.painted_screenshot(window, "installed-window.png")
     # The proposal as it stands, added with Enter.
     desktop.key("Return")
     desktop.wait_for("the window to hide", lambda: not desktop.shown_top_levels(pid))
@@ -93,10 +91,8 @@ def scenario(desktop: Desktop, entry: Path, program: Path, sample: Path):
     check(actual == expected, "the first add puts the clipboard's site into zarbel.dat, byte for byte",
           f"\n#   expected {expected!r}\n#   got      {actual!r}")
 
-    desktop.press_on(icon, 3)
-    menus = desktop.wait_for("the icon's menu", lambda: desktop.shown_top_levels(pid))
-    time.sleep(0.3)
-    menu = desktop.info(menus[0])
+    menu_window = desktop.open_icon_menu(icon, pid)
+    menu = desktop.settled(menu_window, "the menu to hold still")
     panel = desktop.info(desktop.panel)
     # The menu with the tray it drops from and a margin, for the README.
     left = max(0, min(menu["x"], panel["x"]) - 40)
@@ -106,7 +102,7 @@ def scenario(desktop: Desktop, entry: Path, program: Path, sample: Path):
     shot = desktop.screenshot(None, "installed-screen.png")
     desktop.run("convert", str(shot), "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
                 str(desktop.artifacts / "installed-tray-menu.png"))
-    desktop.menu_key("x", lambda: not running(pid))
+    desktop.menu_key("x", lambda: not running(pid), menu_window)
 
     desktop.wait_for("the program to end", lambda: not running(pid))
     check(True, "the icon's menu ends the program")

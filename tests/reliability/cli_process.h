@@ -3,17 +3,13 @@
 // start it, optionally as the user "nobody" or another user (through
 // setpriv) so that permission bits stop it as they would stop anyone but root.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace zarbel::reliability {
 
@@ -32,14 +28,8 @@ struct CliRun {
     std::vector<std::string> user = {};
 };
 
-inline std::string ShellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Starts the run; returns the child's pid, or -1.
-inline pid_t StartCli(const CliRun& run) {
+// The command line the run stands for.
+inline std::vector<std::string> CliCommandLine(const CliRun& run) {
     std::vector<std::string> argv;
     if (run.asNobody) argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     if (!run.user.empty()) {
@@ -47,45 +37,25 @@ inline pid_t StartCli(const CliRun& run) {
         argv.insert(argv.end(), run.user.begin(), run.user.end());
     }
     if (!run.shellPrefix.empty()) {
-        std::string command = run.shellPrefix + " exec " + ShellQuoted(ZARBEL_CLI_PATH);
-        for (const auto& arg : run.args) command += " " + ShellQuoted(arg);
+        std::string command = run.shellPrefix + " exec " + testing::ShellQuoted(ZARBEL_CLI_PATH);
+        for (const auto& arg : run.args) command += " " + testing::ShellQuoted(arg);
         argv.insert(argv.end(), {"/bin/bash", "-c", command});
     } else {
         argv.push_back(ZARBEL_CLI_PATH);
         argv.insert(argv.end(), run.args.begin(), run.args.end());
     }
-    std::vector<char*> pointers;
-    for (auto& arg : argv) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The commands' messages are not under test here.
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> variables(run.environment);
-    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
-    std::vector<char*> environment;
-    for (auto& variable : variables) environment.push_back(variable.data());
-    environment.push_back(nullptr);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed == 0 ? pid : -1;
+    return argv;
+}
+
+// Starts the run, its messages thrown away (they are not under test here);
+// returns the child's pid, or -1.
+inline pid_t StartCli(const CliRun& run) {
+    return testing::StartChild(CliCommandLine(run), {run.environment});
 }
 
 // The raw wait status; a child that runs for more than 30 s is killed, so
 // that a hang fails the test instead of stalling it.
-inline int WaitForCliStatus(pid_t pid) {
-    if (pid < 0) return -1;
-    int status = 0;
-    for (int waited = 0;; ++waited) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return status;
-        if (done < 0) return -1;
-        if (waited == 30000 / 5) kill(pid, SIGKILL);
-        usleep(5000);
-    }
-}
+inline int WaitForCliStatus(pid_t pid) { return testing::WaitForChild(pid, 30); }
 
 // The exit status, or -1 when the child did not exit normally.
 inline int WaitForCli(pid_t pid) {

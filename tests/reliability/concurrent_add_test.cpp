@@ -22,10 +22,12 @@
 
 #include "tests/reliability/cli_process.h"
 #include "tests/reliability/folder_snapshot.h"
-#include "tests/reliability/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zarbel::reliability {
 namespace {
+
+using testing::TempFolder;
 
 std::string OnDisk(const std::string& text) {
     std::string out;
@@ -52,7 +54,7 @@ std::string Entry(const std::string& templateBytes, const std::string& name, con
     return OnDisk(templateBytes.substr(0, second) + name + "\n" + url + "\n" + templateBytes.substr(fourth));
 }
 
-std::vector<std::string> AddArgs(const ScratchFolder& folder, const std::string& name, const std::string& templateName) {
+std::vector<std::string> AddArgs(const TempFolder& folder, const std::string& name, const std::string& templateName) {
     return {"-C", folder.Path().string(), "add", "--name", name, "--url", "http://" + name + "/", "--data", "d.dat",
             "--template", templateName};
 }
@@ -73,7 +75,7 @@ TEST(ConcurrentAdd, TwoWritersGiveEveryEntryWholeAndInTheirOrder) {
     // Up to 64 KiB an entry reaches the file in one write, so no two can mix.
     for (const std::size_t body : {std::size_t{0}, std::size_t{64} << 10}) {
         SCOPED_TRACE("entry body of " + std::to_string(body) + " bytes");
-        ScratchFolder folder;
+        TempFolder folder;
         const std::string templateBytes = EntryTemplate(body - (body > 0 ? 256 : 0));
         folder.Write("t.tpl", templateBytes);
         auto writer = [&folder](char letter, int* failures) {
@@ -167,12 +169,12 @@ int ExitStatus(int status) { return status != -1 && WIFEXITED(status) ? WEXITSTA
 
 const std::string kHeader = "QuelmarDat20\r\n0\r\n";
 
-std::vector<std::string> AddTo(const ScratchFolder& folder, const std::string& name, const std::string& templateName) {
+std::vector<std::string> AddTo(const TempFolder& folder, const std::string& name, const std::string& templateName) {
     return {"-C", folder.Path().string(), "add", "--name", name, "--url", "http://" + name + "/", "--data",
             "zarbel.dat", "--template", templateName};
 }
 
-std::vector<std::string> ResetIn(const ScratchFolder& folder) { return {"-C", folder.Path().string(), "reset"}; }
+std::vector<std::string> ResetIn(const TempFolder& folder) { return {"-C", folder.Path().string(), "reset"}; }
 
 // Two of this program's writers on one data file take turns: the second
 // waits while the first is held midway, and the file holds what the two did
@@ -200,7 +202,7 @@ TEST(ConcurrentAdd, WritersOfOneDataFileTakeTurns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.race);
-        ScratchFolder folder;
+        TempFolder folder;
         folder.Write("large.tpl", large);
         folder.Write("small.tpl", small);
         folder.Write("zarbel.dat", kHeader + "old\r\n");
@@ -226,7 +228,7 @@ TEST(ConcurrentAdd, WritersOfOneDataFileTakeTurns) {
 // A writer that waits too long for another gives up with a result of its
 // own and changes nothing.
 TEST(ConcurrentAdd, AWriterThatWaitsTooLongGivesUpAndChangesNothing) {
-    ScratchFolder folder;
+    TempFolder folder;
     const std::string large = EntryTemplate(3 << 20);
     folder.Write("large.tpl", large);
     folder.Write("zarbel.dat", kHeader);
@@ -271,7 +273,7 @@ TEST(ConcurrentAdd, ASignalMidwayTakesTheEntryBack) {
     cases.push_back({0, "ulimit -f 1024;", 0, 9});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.signal ? strsignal(c.signal) : "no signal") + " " + c.prefix);
-        ScratchFolder folder;
+        TempFolder folder;
         folder.Write("large.tpl", large);
         folder.Write("small.tpl", small);
         folder.Write("zarbel.dat", kHeader);

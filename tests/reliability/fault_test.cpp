@@ -22,10 +22,12 @@
 #include "core/folder_catalogue.h"
 #include "tests/reliability/cli_process.h"
 #include "tests/reliability/folder_snapshot.h"
-#include "tests/reliability/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zarbel::reliability {
 namespace {
+
+using testing::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -39,21 +41,21 @@ protected:
 
     // A fresh folder with a template, a template one line short and a data file.
     void Reset() {
-        folder_ = std::make_unique<ScratchFolder>();
+        folder_ = std::make_unique<TempFolder>();
         folder_->Write("t.tpl", kTemplate);
         folder_->Write("six.tpl", kSixLines);
         folder_->Write("d.dat", kDataFile);
     }
 
-    const ScratchFolder& Folder() const { return *folder_; }
+    const TempFolder& Folder() const { return *folder_; }
 
 private:
-    std::unique_ptr<ScratchFolder> folder_;
+    std::unique_ptr<TempFolder> folder_;
 };
 
 struct FaultCase {
     const char* fault;
-    std::function<void(const ScratchFolder&)> make;
+    std::function<void(const TempFolder&)> make;
     std::vector<std::string> args;  // after "-C FOLDER"
     bool asNobody;
     int status;
@@ -89,34 +91,34 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
         // Only regular files are templates and data files; nothing else is
         // even opened for long, so none of these can hang or run without end.
         {"data file is /dev/full behind a link",
-         [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "full.dat"); },
+         [](const TempFolder& f) { fs::create_symlink("/dev/full", f / "full.dat"); },
          with({"--data", "full.dat", "--template", "t.tpl"}), false, 6},
-        {"template is a pipe", [](const ScratchFolder& f) { mkfifo((f / "fifo.tpl").c_str(), 0644); },
+        {"template is a pipe", [](const TempFolder& f) { mkfifo((f / "fifo.tpl").c_str(), 0644); },
          with({"--data", "d.dat", "--template", "fifo.tpl"}), false, 5},
-        {"data file is a pipe", [](const ScratchFolder& f) { mkfifo((f / "fifo.dat").c_str(), 0644); },
+        {"data file is a pipe", [](const TempFolder& f) { mkfifo((f / "fifo.dat").c_str(), 0644); },
          with({"--data", "fifo.dat", "--template", "t.tpl"}), false, 6},
-        {"template is a socket", [](const ScratchFolder& f) { MakeSocket(f / "sock.tpl"); },
+        {"template is a socket", [](const TempFolder& f) { MakeSocket(f / "sock.tpl"); },
          with({"--data", "d.dat", "--template", "sock.tpl"}), false, 5},
-        {"data file is a socket", [](const ScratchFolder& f) { MakeSocket(f / "sock.dat"); },
+        {"data file is a socket", [](const TempFolder& f) { MakeSocket(f / "sock.dat"); },
          with({"--data", "sock.dat", "--template", "t.tpl"}), false, 6},
         {"template is /dev/zero behind a link",
-         [](const ScratchFolder& f) { fs::create_symlink("/dev/zero", f / "zero.tpl"); },
+         [](const TempFolder& f) { fs::create_symlink("/dev/zero", f / "zero.tpl"); },
          with({"--data", "d.dat", "--template", "zero.tpl"}), false, 5},
         {"default template is a pipe, range mode",
-         [](const ScratchFolder& f) { mkfifo((f / "default.tpl").c_str(), 0644); },
+         [](const TempFolder& f) { mkfifo((f / "default.tpl").c_str(), 0644); },
          with({"--data", "d.dat", "--range", "a", "b"}), false, 5},
         // It would read its own entry back and write it again without end.
         {"template is the data file behind a link",
-         [](const ScratchFolder& f) { fs::create_symlink("d.dat", f / "self.tpl"); },
+         [](const TempFolder& f) { fs::create_symlink("d.dat", f / "self.tpl"); },
          with({"--data", "d.dat", "--template", "self.tpl"}), false, 5},
         {"template is the data file under a second name",
-         [](const ScratchFolder& f) { fs::create_hard_link(f / "d.dat", f / "self.tpl"); },
+         [](const TempFolder& f) { fs::create_hard_link(f / "d.dat", f / "self.tpl"); },
          with({"--data", "d.dat", "--template", "self.tpl"}), false, 5},
         {"data file is a link without target, template too short",
-         [](const ScratchFolder& f) { fs::create_symlink("gone.dat", f / "dangling.dat"); },
+         [](const TempFolder& f) { fs::create_symlink("gone.dat", f / "dangling.dat"); },
          with({"--data", "dangling.dat", "--template", "six.tpl"}), false, 7},
         {"data file is a link to a folder's missing file, write fails",
-         [](const ScratchFolder& f) {
+         [](const TempFolder& f) {
              fs::create_directory(f / "sub");
              fs::create_symlink("sub/target.dat", f / "dangling.dat");
              f.Write("big.tpl", LargeTemplate());
@@ -124,62 +126,62 @@ TEST_F(FaultTest, EachFaultIsReportedAndChangesNoFile) {
          with({"--data", "dangling.dat", "--template", "big.tpl"}), false, 9, "trap '' XFSZ; ulimit -f 64;"},
         // A file of the working folder is named, never reached by a path.
         {"data file given as a path back into the folder",
-         [](const ScratchFolder&) {}, {}, false, 1},
-        {"data file given as an absolute path", [](const ScratchFolder&) {}, {}, false, 1},
-        {"data file may not be written", [](const ScratchFolder&) {}, with({"--data", "d.dat", "--template", "t.tpl"}),
+         [](const TempFolder&) {}, {}, false, 1},
+        {"data file given as an absolute path", [](const TempFolder&) {}, {}, false, 1},
+        {"data file may not be written", [](const TempFolder&) {}, with({"--data", "d.dat", "--template", "t.tpl"}),
          true, 6},
-        {"folder may not be written, data file missing", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0555); },
+        {"folder may not be written, data file missing", [](const TempFolder& f) { chmod(f.Path().c_str(), 0555); },
          with({"--data", "new.dat", "--template", "t.tpl"}), true, 6},
-        {"template may not be read", [](const ScratchFolder& f) { chmod((f / "t.tpl").c_str(), 0600); },
+        {"template may not be read", [](const TempFolder& f) { chmod((f / "t.tpl").c_str(), 0600); },
          with({"--data", "d.dat", "--template", "t.tpl"}), true, 5},
-        {"folder may not be read, so nothing is listed", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0711); }, add,
+        {"folder may not be read, so nothing is listed", [](const TempFolder& f) { chmod(f.Path().c_str(), 0711); }, add,
          true, 5},
-        {"template is a folder", [](const ScratchFolder& f) { fs::create_directory(f / "dir.tpl"); },
+        {"template is a folder", [](const TempFolder& f) { fs::create_directory(f / "dir.tpl"); },
          with({"--data", "d.dat", "--template", "dir.tpl"}), false, 5},
-        {"data file is a folder", [](const ScratchFolder& f) { fs::create_directory(f / "dir.dat"); },
+        {"data file is a folder", [](const TempFolder& f) { fs::create_directory(f / "dir.dat"); },
          with({"--data", "dir.dat", "--template", "t.tpl"}), false, 6},
-        {"template has no seventh line", [](const ScratchFolder&) {}, with({"--data", "d.dat", "--template", "six.tpl"}),
+        {"template has no seventh line", [](const TempFolder&) {}, with({"--data", "d.dat", "--template", "six.tpl"}),
          false, 7},
-        {"template has no seventh line, data file missing", [](const ScratchFolder&) {},
+        {"template has no seventh line, data file missing", [](const TempFolder&) {},
          with({"--data", "new.dat", "--template", "six.tpl"}), false, 7},
         {"template has no seventh line, data file is /dev/full",
-         [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "full.dat"); },
+         [](const TempFolder& f) { fs::create_symlink("/dev/full", f / "full.dat"); },
          with({"--data", "full.dat", "--template", "six.tpl"}), false, 6},
         // The entry is cut off by the limit partway through its one write.
         {"data file reaches the file-size limit midway",
-         [](const ScratchFolder& f) { f.Write("big.tpl", LargeTemplate()); },
+         [](const TempFolder& f) { f.Write("big.tpl", LargeTemplate()); },
          with({"--data", "d.dat", "--template", "big.tpl"}), false, 9, "trap '' XFSZ; ulimit -f 64;"},
         {"data file reaches the file-size limit midway, data file missing",
-         [](const ScratchFolder& f) { f.Write("big.tpl", LargeTemplate()); },
+         [](const TempFolder& f) { f.Write("big.tpl", LargeTemplate()); },
          with({"--data", "new.dat", "--template", "big.tpl"}), false, 9, "trap '' XFSZ; ulimit -f 64;"},
         // A template that never ends (read at GB/s, far more than any disk
         // holds): the first write that fails ends the copy, so the add ends
         // too; had it read on, the run would be stopped as hung.
         {"template without end, file-size limit reached",
-         [](const ScratchFolder& f) { fs::create_symlink("/proc/self/pagemap", f / "endless.tpl"); },
+         [](const TempFolder& f) { fs::create_symlink("/proc/self/pagemap", f / "endless.tpl"); },
          with({"--data", "d.dat", "--template", "endless.tpl"}), false, 9, "trap '' XFSZ; ulimit -f 64;"},
         {"template without end, data file missing, disk full",
-         [](const ScratchFolder& f) { fs::create_symlink("/proc/self/pagemap", f / "endless.tpl"); },
+         [](const TempFolder& f) { fs::create_symlink("/proc/self/pagemap", f / "endless.tpl"); },
          with({"--data", "new.dat", "--template", "endless.tpl"}), false, 9, "", {"ZARBEL_TEST_FAULT=append:ENOSPC"}},
-        {"reset, folder may not be written", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0555); }, {"reset"}, true,
+        {"reset, folder may not be written", [](const TempFolder& f) { chmod(f.Path().c_str(), 0555); }, {"reset"}, true,
          10},
-        {"reset, zarbel.dat may not be written", [](const ScratchFolder& f) { f.Write("zarbel.dat", kDataFile); },
+        {"reset, zarbel.dat may not be written", [](const TempFolder& f) { f.Write("zarbel.dat", kDataFile); },
          {"reset"}, true, 10},
         {"reset, zarbel.dat is /dev/full behind a link",
-         [](const ScratchFolder& f) { fs::create_symlink("/dev/full", f / "zarbel.dat"); }, {"reset"}, false, 10},
-        {"reset, zarbel.dat is a pipe", [](const ScratchFolder& f) { mkfifo((f / "zarbel.dat").c_str(), 0644); },
+         [](const TempFolder& f) { fs::create_symlink("/dev/full", f / "zarbel.dat"); }, {"reset"}, false, 10},
+        {"reset, zarbel.dat is a pipe", [](const TempFolder& f) { mkfifo((f / "zarbel.dat").c_str(), 0644); },
          {"reset"}, false, 10},
         // The header is written beside the file first, so the entries stay.
-        {"reset, file-size limit reached", [](const ScratchFolder& f) { f.Write("zarbel.dat", kDataFile); }, {"reset"},
+        {"reset, file-size limit reached", [](const TempFolder& f) { f.Write("zarbel.dat", kDataFile); }, {"reset"},
          false, 10, "trap '' XFSZ; ulimit -f 0;"},
         {"reset through a link, file-size limit reached",
-         [](const ScratchFolder& f) {
+         [](const TempFolder& f) {
              fs::create_directory(f / "sub");
              f.Write("sub/target.dat", kDataFile);
              fs::create_symlink("sub/target.dat", f / "zarbel.dat");
          },
          {"reset"}, false, 10, "trap '' XFSZ; ulimit -f 0;"},
-        {"list, folder may not be read", [](const ScratchFolder& f) { chmod(f.Path().c_str(), 0711); }, {"list"}, true, 0},
+        {"list, folder may not be read", [](const TempFolder& f) { chmod(f.Path().c_str(), 0711); }, {"list"}, true, 0},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -213,7 +215,7 @@ TEST(OddNames, TheListedFileIsTheFileWritten) {
     const std::string entry = "<site>\r\nsite\r\nhttp://a/\r\n4\r\n5\r\n6\r\n7\r\n</site>\r\n";
     for (const std::string& odd : characters) {
         SCOPED_TRACE(odd);
-        ScratchFolder scratch;
+        TempFolder scratch;
         const std::string folderName = "job" + odd + "2024";
         const std::string dataName = "sites 2023" + odd + "2024.dat";
         fs::create_directory(scratch / folderName);
@@ -244,7 +246,7 @@ TEST(OddNames, TheListedFileIsTheFileWritten) {
 // several spellings: the name is not found, and nothing is made under a
 // spelling of the program's choosing.
 TEST(OddNames, ANameOfSeveralEntriesOrOfNoneIsNotFound) {
-    ScratchFolder folder;
+    TempFolder folder;
     folder.Write("default.tpl", kTemplate);
     folder.Write("a\u301Cb.dat", kDataFile);
     folder.Write("a\uFF5Eb.dat", kDataFile);
@@ -267,7 +269,7 @@ TEST(OddNames, ANameOfSeveralEntriesOrOfNoneIsNotFound) {
 // A reset on a full disk: the header cannot be written beside the file, and
 // the file keeps its entries.
 TEST(FullDisk, AResetThatCannotWriteKeepsTheEntries) {
-    ScratchFolder scratch;
+    TempFolder scratch;
     const fs::path disk = scratch / "disk";
     fs::create_directory(disk);
     if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
@@ -348,7 +350,7 @@ TEST(Owners, AResetKeepsTheOwnerGroupAndModeOfZarbelDat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchFolder folder;
+        TempFolder folder;
         folder.Write("zarbel.dat", kDataFile);
         ASSERT_EQ(chown(folder.Path().c_str(), kAlice, kTeam), 0);
         ASSERT_EQ(chmod(folder.Path().c_str(), 0775), 0);

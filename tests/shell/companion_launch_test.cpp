@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace zarbel::shell {
 namespace {
 
@@ -92,12 +94,8 @@ TEST(WindowsCompanionSearch, ProgramsRunDirectlyAndScriptsUnderTheInterpreter) {
 class ScratchFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zarbel-companion-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         for (const char* folder : {"work", "bin1", "bin2"}) fs::create_directory(root_ / folder);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     std::string At(const std::string& relative) const { return (root_ / relative).string(); }
 
@@ -106,7 +104,8 @@ protected:
         ::chmod(At(relative).c_str(), executable ? 0755 : 0644);
     }
 
-    fs::path root_;
+    testing::TempFolder folder_{"zarbel-companion-"};
+    const fs::path root_ = folder_.Path();
 };
 
 using PosixCompanionSearch = ScratchFolder;

@@ -12,26 +12,22 @@
 #include <thread>
 
 #include "tests/reliability/folder_snapshot.h"
-#include "tests/shell/child_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace zarbel::shell::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramTest : public ::testing::Test {
+using testing::ChildResult;
+
+class ProgramTest : public testing::TempFolderTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zarbel-program-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        TempFolderTest::SetUp();
+        folder_ = Folder();
         fs::create_directory(folder_ / "empty-path");
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
     }
     ChildResult Run(const std::string& action, const std::vector<std::string>& arguments, bool tray = true,
                     std::vector<std::string> environment = {}, const std::function<void(pid_t)>& whileRunning = {}) {
@@ -40,13 +36,12 @@ protected:
         environment.insert(environment.end(),
                            {"QT_QPA_PLATFORM=offscreen", std::string("ZARBEL_TEST_TRAY=") + (tray ? "1" : "0"),
                             "PATH=" + (folder_ / "empty-path").string()});
-        return RunChild(argv, environment, whileRunning);
+        return testing::RunChild(argv, {environment, "", {}, whileRunning});
     }
     static bool Has(const ChildResult& result, const std::string& line) {
-        return result.output.find(line + "\n") != std::string::npos;
+        return result.out.find(line + "\n") != std::string::npos;
     }
     fs::path folder_;
-    fs::path previous_;
 };
 
 TEST_F(ProgramTest, OnlySlashMAsTheFirstArgumentShowsTheWindowAtStart) {
@@ -62,16 +57,16 @@ TEST_F(ProgramTest, OnlySlashMAsTheFirstArgumentShowsTheWindowAtStart) {
     for (const auto& c : cases) {
         const std::string label = c.arguments.empty() ? "(none)" : c.arguments[0];
         const ChildResult result = Run("close", c.arguments);
-        EXPECT_TRUE(result.exited && result.status == 0) << label << "\n" << result.output;
-        EXPECT_TRUE(Has(result, c.shown ? "shown 1" : "shown 0")) << label << "\n" << result.output;
+        EXPECT_TRUE(result.exited && result.status == 0) << label << "\n" << result.out;
+        EXPECT_TRUE(Has(result, c.shown ? "shown 1" : "shown 0")) << label << "\n" << result.out;
     }
 }
 
 TEST_F(ProgramTest, WithoutANotificationAreaTheWindowShowsAndMinimisesInstead) {
     ChildResult result = Run("close", {}, false);
-    EXPECT_TRUE(Has(result, "shown 1")) << result.output;
+    EXPECT_TRUE(Has(result, "shown 1")) << result.out;
     result = Run("minimise-then-close", {}, false);
-    EXPECT_TRUE(Has(result, "after minimise 1")) << result.output;
+    EXPECT_TRUE(Has(result, "after minimise 1")) << result.out;
     EXPECT_EQ(result.status, 0);
 }
 
@@ -85,11 +80,11 @@ TEST_F(ProgramTest, WithoutADisplayOneLineSaysSoAndTheStartFails) {
         {"DISPLAY=:4711", "zarbel: cannot open the display :4711\n"},
     };
     for (const auto& c : cases) {
-        const ChildResult result = RunChild({"/bin/sh", "-c", "exec \"$0\" close 2>&1", ZARBEL_SCRIPTED},
-                                            {"QT_QPA_PLATFORM=xcb", c.display});
+        const ChildResult result = testing::RunChild({"/bin/sh", "-c", "exec \"$0\" close 2>&1", ZARBEL_SCRIPTED},
+                                                     {{"QT_QPA_PLATFORM=xcb", c.display}});
         EXPECT_TRUE(result.exited) << c.display;
         EXPECT_EQ(result.status, 1) << c.display;
-        EXPECT_EQ(result.output, c.line);
+        EXPECT_EQ(result.out, c.line);
     }
 }
 
@@ -110,11 +105,11 @@ TEST_F(ProgramTest, EveryWayOfEndingGivesStatusZeroAndRemovesTheIcon) {
     for (const auto& c : cases) {
         const ChildResult result = Run(c.action, c.arguments);
         EXPECT_TRUE(result.exited) << c.action;
-        EXPECT_EQ(result.status, 0) << c.action << "\n" << result.output;
+        EXPECT_EQ(result.status, 0) << c.action << "\n" << result.out;
         EXPECT_TRUE(Has(result, "NIM_ADD zaRbel!")) << c.action;
-        EXPECT_TRUE(Has(result, "NIM_DELETE zaRbel!")) << c.action << "\n" << result.output;
+        EXPECT_TRUE(Has(result, "NIM_DELETE zaRbel!")) << c.action << "\n" << result.out;
         EXPECT_EQ(Has(result, "returned"), c.returnsFromTheLoop) << c.action;
-        EXPECT_EQ(result.output.find("MessageBox"), std::string::npos) << c.action << "\n" << result.output;
+        EXPECT_EQ(result.out.find("MessageBox"), std::string::npos) << c.action << "\n" << result.out;
     }
 }
 
@@ -164,9 +159,9 @@ TEST_F(ProgramTest, ASignalEndsTheProgramInOrderAndTakesAnAddBack) {
                     }
                     kill(pid, c.signal);
                 });
-        EXPECT_EQ(result.signal, c.signal) << result.output;
-        EXPECT_TRUE(Has(result, "NIM_DELETE zaRbel!")) << result.output;
-        EXPECT_EQ(result.output.find("MessageBox"), std::string::npos) << result.output;
+        EXPECT_EQ(result.signal, c.signal) << result.out;
+        EXPECT_TRUE(Has(result, "NIM_DELETE zaRbel!")) << result.out;
+        EXPECT_EQ(result.out.find("MessageBox"), std::string::npos) << result.out;
         EXPECT_EQ(reliability::TakeSnapshot(folder_), before);
     }
     fs::remove(flag);
@@ -175,7 +170,7 @@ TEST_F(ProgramTest, ASignalEndsTheProgramInOrderAndTakesAnAddBack) {
 TEST_F(ProgramTest, CompanionStartsInTheWorkingFolderOnZarbelDat) {
     fs::copy_file(ZARBEL_COMPANION_STAND_IN, folder_ / "quelmar");
     const ChildResult result = Run("mnuQuelmar", {});
-    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.status, 0) << result.out;
     const fs::path record = folder_ / "companion-record.txt";
     for (int i = 0; i < 500 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(record);

@@ -4,28 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <optional>
 #include <string>
 
 #include "shell/main_form.h"
+#include "tests/support/temp_folder.h"
 #include "tests/vcl/vcl_fixture.h"
 
 namespace zarbel::shell::test {
 
 namespace fs = std::filesystem;
 
-inline void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+inline void WriteBytes(const fs::path& path, const std::string& bytes) { testing::WriteFile(path, bytes); }
 
-inline std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline std::string ReadBytes(const fs::path& path) { return testing::ReadFile(path); }
 
 // Seven role lines and an eighth copied one, LF-ended.
 inline const std::string kTemplate = "[site]\nname\nurl\nline4\nline5\nline6\nline7\n[end]\n";
@@ -34,12 +27,9 @@ inline const std::string kHeader = "QuelmarDat20\r\n0\r\n";
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A name of its own among the system's temporary folders.
-        std::random_device random;
-        do folder_ = fs::temp_directory_path() / ("zarbel-shell-" + std::to_string(random()));
-        while (!fs::create_directory(folder_));
+        folder_.emplace("zarbel-shell-");
         previous_ = fs::current_path();
-        fs::current_path(folder_);
+        fs::current_path(folder_->Path());
         vcl::testing::SetNotifyAreaOverride(true);
         vcl::ShowWindow(vcl::Application->Handle(), SW_SHOW);
     }
@@ -48,19 +38,19 @@ protected:
         vcl::testing::SetNotifyAreaOverride(std::nullopt);
         vcl::Clipboard()->Clear();
         fs::current_path(previous_);
-        fs::remove_all(folder_);
+        folder_.reset();
     }
     // Builds the window in the folder as it stands now.
     TfrmCreatefromClipBoard& Form() {
         if (!form_) vcl::Application->CreateForm(&form_);  // the main form, as at start-up
         return *form_;
     }
-    fs::path Path(const std::string& name) const { return folder_ / name; }
+    fs::path Path(const std::string& name) const { return folder_->Path() / name; }
 
     vcl::test::MessageBoxRecorder boxes;
 
 private:
-    fs::path folder_;
+    std::optional<testing::TempFolder> folder_;
     fs::path previous_;
     TfrmCreatefromClipBoard* form_ = nullptr;
 };

@@ -30,7 +30,8 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from sway_session import HEADER, TEMPLATE, TITLE, Failure, account, check  # noqa: E402
+from sway_session import HEADER, TEMPLATE, TITLE, account  # noqa: E402
+from zarbel_e2e import Failure, check, wait_for  # noqa: E402
 
 WAIT = 30.0
 EXTENSION = "zarbel-test@zarbel.org"
@@ -105,14 +106,7 @@ class Shell:
                     process.wait(timeout=5)
 
     def wait_for(self, what, probe, timeout=WAIT):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = probe()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
-            time.sleep(0.1)
+        return wait_for(what, probe, timeout)
 
     def own(self, *paths):
         if self.user:

@@ -42,7 +42,8 @@ from pathlib import Path
 import dbus
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from zarbel_e2e import CLIPBOARD, ICON, PROPOSED_NAME, TITLE, working_folder  # noqa: E402
+from zarbel_e2e import (CLIPBOARD, ICON, PROPOSED_NAME, TITLE, Failure, check, stop_processes,  # noqa: E402
+                        wait_for, working_folder)
 
 WAIT = 20.0  # seconds, for anything the program, the bus or the X server has to do
 TIP = "zaRbel!"
@@ -51,27 +52,6 @@ WATCHER = "org.kde.StatusNotifierWatcher"
 ITEM = "org.kde.StatusNotifierItem"
 MENU = "com.canonical.dbusmenu"
 MENU_LABELS = ["Quelmar 起動(_P)", None, "終了(_X)"]  # None: a separator
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what, detail=""):
-    if not condition:
-        raise Failure(what + detail)
-    print(f"ok - {what}", flush=True)
-
-
-def wait_for(what, probe, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
-        time.sleep(0.05)
 
 
 class Session:
@@ -95,14 +75,7 @@ class Session:
         return process
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=3)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(timeout=5)
+        stop_processes(self.processes)
 
     def run(self, *argv, check_status=True):
         result = subprocess.run(argv, env=self.env, capture_output=True, timeout=WAIT)

@@ -42,6 +42,9 @@ import tempfile
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from zarbel_e2e import Failure, check, stop_processes, wait_for  # noqa: E402
+
 TITLE = "Zarbel! version 1.2"
 OUTPUT = (1024, 768)
 WAIT = 20.0  # seconds, for anything the compositor or the program has to do
@@ -58,14 +61,6 @@ SHOWS = [  # what is copied before each show, and the proposal it gives
 ]
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, what, detail=""):
-    if not condition:
-        raise Failure(what + detail)
-    print(f"ok - {what}", flush=True)
 
 
 def entry(name, url):
@@ -109,24 +104,10 @@ class Session:
 
     def close(self):
         # Asked first, so that sway ends its XWayland; then forced.
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=3)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(timeout=5)
+        stop_processes(self.processes)
 
     def wait_for(self, what, probe, timeout=WAIT):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = probe()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
-            time.sleep(0.05)
+        return wait_for(what, probe, timeout)
 
     # --- the session ------------------------------------------------------
 
@@ -339,7 +320,16 @@ def scenario(session, program, platform):
         lambda node: node if node and node.get("focused") else None)(session.window()))
     check(window.get("shell") == ("xdg_shell" if platform == "wayland" else "xwayland"),
           f"the window is a {window.get('shell')} window")
-    place, area, where = window["rect"], session.free_area(), content(window)
+    area = session.free_area()
+
+    def off_centre(node, axis, size):
+        return node["rect"][axis] + node["rect"][size] / 2 - (area[axis] + area[size] / 2)
+
+    # sway's report may take the title bar in for a moment after the show.
+    window = session.wait_for("the window to settle in the middle of the free area", lambda: (
+        lambda node: node if node and all(abs(off_centre(node, a, s)) <= 3 for a, s in (("x", "width"), ("y", "height")))
+        else None)(session.window()))
+    place, where = window["rect"], content(window)
     for axis, size in (("x", "width"), ("y", "height")):
         middle, free_middle = place[axis] + place[size] / 2, area[axis] + area[size] / 2
         check(abs(middle - free_middle) <= 3,

@@ -131,6 +131,31 @@ def check(condition, what, detail=""):
     print(f"ok - {what}", flush=True)
 
 
+def wait_for(what, probe, timeout=WAIT):
+    """The probe's first true value; a failure once the deadline has passed."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def stop_processes(processes):
+    """Each process still running, the latest first, asked to end, then
+    forced."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=3)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(timeout=5)
+
+
 class Desktop:
     """Xvfb with trayer on it, and the processes started for the test."""
 
@@ -159,14 +184,7 @@ class Desktop:
             except ProcessLookupError:
                 pass
         # Asked first, so that Xvfb removes its lock and socket; then forced.
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=3)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(timeout=5)
+        stop_processes(self.processes)
 
     def run(self, *argv, check_status=True, timeout=WAIT):
         result = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout)
@@ -188,14 +206,7 @@ class Desktop:
         return self.wait_for(what, probe)
 
     def wait_for(self, what, probe, timeout=WAIT):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = probe()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
-            time.sleep(0.05)
+        return wait_for(what, probe, timeout)
 
     # --- the X server and the tray host ----------------------------------
 

@@ -20,18 +20,8 @@ build="$(cd "$build" && pwd)"
 zarbel="${ZARBEL_PROGRAM:-$build/shell/zarbel}"
 bare="$build/bench/zarbel_bare_tray"
 
-scratch="$(mktemp -d /tmp/zarbel-idle-bench-XXXXXX)"
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$scratch"; }
-trap cleanup EXIT
-for display in $(seq 150 199); do [[ -e /tmp/.X11-unix/X$display ]] || break; done
-Xvfb ":$display" -nolisten tcp -screen 0 1024x768x24 -dpi 96 >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 XDG_RUNTIME_DIR="$scratch"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-trayer --edge top --align right --widthtype request --height 32 --transparent false >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+source "$root/bench/virtual_desktop.sh"
+start_virtual_desktop idle
 mkdir -p "$scratch/work"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -33,18 +33,8 @@ zarbel="$build/shell/zarbel"
 before="${ZARBEL_BEFORE:-}"
 title="Zarbel! version 1.2"
 
-scratch="$(mktemp -d /tmp/zarbel-startup-bench-XXXXXX)"
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$scratch"; }
-trap cleanup EXIT
-for display in $(seq 150 199); do [[ -e /tmp/.X11-unix/X$display ]] || break; done
-Xvfb ":$display" -nolisten tcp -screen 0 1024x768x24 -dpi 96 >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 XDG_RUNTIME_DIR="$scratch"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-trayer --edge top --align right --widthtype request --height 32 --transparent false >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+source "$root/bench/virtual_desktop.sh"
+start_virtual_desktop startup
 # Working folders: a small one, and one of 100,000 entries (a tenth of
 # them data files, a tenth templates).
 g++ -O2 -std=c++17 -o "$scratch/generate_inputs" "$root/bench/generate_inputs.cpp"

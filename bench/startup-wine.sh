@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # zarbel.exe's start and first click beside a native Win32 tray program with
 # the same controls (zarbel_win32_tray.exe, and zarbel_win32_tray_styled.exe
-# with zarbel's manifest: visual styles), under one Wine prefix in the
+# with zarbel's manifest: visual styles; zarbel_win32_tray_japanese.exe
+# with zarbel's Japanese labels and face too), under one Wine prefix in the
 # Japanese locale, timed from inside Wine by zarbel_win32_stopwatch.exe.
 # The programs are measured interleaved, the order rotated each round; each
 # figure is the median of its rounds.
@@ -23,8 +24,8 @@ rounds="${ZARBEL_BENCH_ROUNDS:-11}"
 big_rounds="${ZARBEL_BENCH_BIG_ROUNDS:-3}"
 build="${1:-$root/build-windows}"
 build="$(cd "$build" && pwd)"
-if [[ ! -f $build/shell/zarbel.exe || ! -f $build/bench/zarbel_win32_stopwatch.exe ]]; then
-  cmake --build "$build" --target zarbel zarbel_win32_tray zarbel_win32_stopwatch -j2 >/dev/null
+if [[ ! -f $build/shell/zarbel.exe || ! -f $build/bench/zarbel_win32_stopwatch.exe || ! -f $build/bench/zarbel_win32_tray_japanese.exe ]]; then
+  cmake --build "$build" --target zarbel zarbel_win32_tray zarbel_win32_tray_styled zarbel_win32_tray_japanese zarbel_win32_stopwatch -j2 >/dev/null
 fi
 before="${ZARBEL_BEFORE:-}"
 title="Zarbel! version 1.2"
@@ -38,7 +39,7 @@ trap 'rm -rf "$scratch"; wine_env_stop' EXIT
 # The programs run from one folder, which is also their working folder.
 cp "$build/shell/zarbel.exe" "$scratch/zarbel.exe"
 [[ -n $before ]] && cp "$before" "$scratch/zarbel-before.exe"
-cp "$build/bench/zarbel_win32_tray.exe" "$build/bench/zarbel_win32_tray_styled.exe" \
+cp "$build/bench/zarbel_win32_tray.exe" "$build/bench/zarbel_win32_tray_styled.exe" "$build/bench/zarbel_win32_tray_japanese.exe" \
   "$build/bench/zarbel_win32_stopwatch.exe" "$scratch/"
 for i in 1 2 3; do : > "$scratch/data$i.dat"; : > "$scratch/form$i.tpl"; done
 g++ -O2 -std=c++17 -o "$scratch/generate_inputs" "$root/bench/generate_inputs.cpp"
@@ -52,14 +53,15 @@ measure() {  # figure name stopwatch-arguments...
 }
 plan=(zarbel)
 [[ -n $before ]] && plan+=(before)
-plan+=(floor styled)
+plan+=(floor styled japanese)
 exe_of() {
   case $1 in
     zarbel) echo zarbel.exe ;; before) echo zarbel-before.exe ;;
     floor) echo zarbel_win32_tray.exe ;; styled) echo zarbel_win32_tray_styled.exe ;;
+    japanese) echo zarbel_win32_tray_japanese.exe ;;
   esac
 }
-title_of() { [[ $1 == floor || $1 == styled ]] && echo "floor window" || echo "$title"; }
+title_of() { [[ $1 == floor || $1 == styled || $1 == japanese ]] && echo "floor window" || echo "$title"; }
 # One warm-up start each, unmeasured: Wine's first start in a prefix pays
 # for its own files.
 for name in "${plan[@]}"; do
@@ -82,18 +84,19 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b != "" && b > 0) prin
 
 echo "uptime at the end: $(uptime)"
 echo
-printf '| figure (median of %s rounds; 5 MB: %s) | zarbel | %sfloor | styled floor | zarbel / floor | zarbel / styled |%s\n' \
+printf '| figure (median of %s rounds; 5 MB: %s) | zarbel | %sfloor | styled floor | Japanese floor | zarbel / floor | zarbel / styled | zarbel / Japanese |%s\n' \
   "$rounds" "$big_rounds" "$([[ -n $before ]] && echo 'before | ')" "$([[ -n $before ]] && echo ' before / styled |')"
-printf '|---|---|---|---|%s---|---|%s\n' "$([[ -n $before ]] && echo '---|')" "$([[ -n $before ]] && echo '---|')"
+printf '|---|---|---|---|---|%s---|---|---|%s\n' "$([[ -n $before ]] && echo '---|')" "$([[ -n $before ]] && echo '---|')"
 row() {  # label column figure unit
-  local z b f t
-  z=$(column "$2" "$3" zarbel) f=$(column "$2" "$3" floor) t=$(column "$2" "$3" styled)
+  local z b f t j
+  z=$(column "$2" "$3" zarbel) f=$(column "$2" "$3" floor) t=$(column "$2" "$3" styled) j=$(column "$2" "$3" japanese)
   if [[ -n $before ]]; then
     b=$(column "$2" "$3" before)
-    printf '| %s | %s %s | %s %s | %s %s | %s %s | %s | %s | %s |\n' "$1" "$z" "$4" "$b" "$4" "$f" "$4" "$t" "$4" \
-      "$(ratio "$z" "$f")" "$(ratio "$z" "$t")" "$(ratio "$b" "$t")"
+    printf '| %s | %s %s | %s %s | %s %s | %s %s | %s %s | %s | %s | %s | %s |\n' "$1" "$z" "$4" "$b" "$4" "$f" "$4" "$t" "$4" \
+      "$j" "$4" "$(ratio "$z" "$f")" "$(ratio "$z" "$t")" "$(ratio "$z" "$j")" "$(ratio "$b" "$t")"
   else
-    printf '| %s | %s %s | %s %s | %s %s | %s | %s |\n' "$1" "$z" "$4" "$f" "$4" "$t" "$4" "$(ratio "$z" "$f")" "$(ratio "$z" "$t")"
+    printf '| %s | %s %s | %s %s | %s %s | %s %s | %s | %s | %s |\n' "$1" "$z" "$4" "$f" "$4" "$t" "$4" "$j" "$4" \
+      "$(ratio "$z" "$f")" "$(ratio "$z" "$t")" "$(ratio "$z" "$j")"
   fi
 }
 row "start to window shown, /m" 1 start ms

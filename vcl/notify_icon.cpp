@@ -28,22 +28,12 @@ std::vector<std::unique_ptr<IconEntry>>& Icons() {
 }
 
 std::optional<bool> notifyAreaOverride;
-std::optional<bool> menuOnlyOverride;
 std::function<void(DWORD, const NOTIFYICONDATA&)> observer;
 
 IconEntry* FindIcon(HWND window, UINT id) {
     for (auto& icon : Icons())
         if (icon->window == window && icon->id == id) return icon.get();
     return nullptr;
-}
-
-bool OpensMenus() {
-    return menuOnlyOverride ? *menuOnlyOverride : native::NotifyAreaOpensMenus();
-}
-
-// A menu the area opens itself: there no right click reaches the window.
-bool MenuAttached(const IconEntry& icon) {
-    return icon.menu && OpensMenus();
 }
 
 }  // namespace notify_icons

@@ -28,16 +28,10 @@ struct IconEntry {
 std::vector<std::unique_ptr<IconEntry>>& Icons();
 IconEntry* FindIcon(HWND window, UINT id);
 
-// Whether the area opens an attached menu itself; then no right click
-// reaches the window.
-bool OpensMenus();
-bool MenuAttached(const IconEntry& icon);
-
-// The service's one hook: the system's answers replaced (whether there is a
-// notification area, whether it opens attached menus itself), and a watcher
-// told of every call once it was carried out. Unset, the system answers.
+// The service's one hook: the system's answer whether there is a
+// notification area replaced, and a watcher told of every call once it was
+// carried out. Unset, the system answers.
 extern std::optional<bool> notifyAreaOverride;
-extern std::optional<bool> menuOnlyOverride;
 extern std::function<void(DWORD, const NOTIFYICONDATA&)> observer;
 
 }  // namespace vcl::notify_icons

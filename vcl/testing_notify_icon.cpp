@@ -1,6 +1,7 @@
 // The test seam's notification-area part, over the class library's own
 // registry: the same for every backend.
 
+#include <optional>
 #include <string>
 
 #include "core/system/code_page.h"
@@ -11,6 +12,17 @@
 namespace vcl {
 
 using namespace notify_icons;
+
+namespace {
+
+std::optional<bool> menuOnlyOverride;
+
+// A menu the area opens itself: there no right click reaches the window.
+bool MenuAttached(const IconEntry& icon) {
+    return icon.menu && (menuOnlyOverride ? *menuOnlyOverride : native::NotifyAreaOpensMenus());
+}
+
+}  // namespace
 
 namespace testing {
 

@@ -42,10 +42,9 @@ from pathlib import Path
 import dbus
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from zarbel_e2e import (CLIPBOARD, ICON, PROPOSED_NAME, TITLE, Failure, check, stop_processes,  # noqa: E402
-                        wait_for, working_folder)
+from zarbel_e2e import (CLIPBOARD, ICON, PROPOSED_NAME, TITLE, WAIT, Failure, check, exit_status,  # noqa: E402
+                        stop_processes, wait_for, working_folder)
 
-WAIT = 20.0  # seconds, for anything the program, the bus or the X server has to do
 TIP = "zaRbel!"
 STARTUP_WAIT = 6.5  # seconds: past the program's 5-second wait for a notification area
 WATCHER = "org.kde.StatusNotifierWatcher"
@@ -290,10 +289,7 @@ def show_by_activate(session, process, item):
 
 
 def await_exit(session, process, item):
-    try:
-        status = process.wait(timeout=WAIT)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end")
+    status = exit_status(process)
     check(status == 0, f"the program ends with exit status 0 (got {status})")
     wait_for("the item to leave the watcher", lambda: not session.items_of(process.pid))
     check(True, "its item is gone from the watcher")
@@ -403,10 +399,7 @@ def scenario_watcher_leaves(session, program):
     check(True, "a left click on the docked icon shows the window")
     wait_for("the window to take the keyboard focus", lambda: session.focused() == window)
     session.key("alt+x")
-    try:
-        status = process.wait(timeout=WAIT)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end")
+    status = exit_status(process)
     check(status == 0, f"Alt+X ends the program with exit status 0 (got {status})")
 
 

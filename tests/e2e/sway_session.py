@@ -43,11 +43,10 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from zarbel_e2e import Failure, check, stop_processes, wait_for  # noqa: E402
+from zarbel_e2e import WAIT, Failure, check, exit_status, stop_processes, wait_for  # noqa: E402
 
 TITLE = "Zarbel! version 1.2"
 OUTPUT = (1024, 768)
-WAIT = 20.0  # seconds, for anything the compositor or the program has to do
 USER = "zarbel-wayland"
 
 HEADER = b"QuelmarDat20\r\n0\r\n"
@@ -385,10 +384,7 @@ def scenario(session, program, platform):
 
     # sway's close (Mod+Shift+Q): XWayland programs get no Alt from wtype.
     session.run("swaymsg", f"[pid={process.pid}] kill")
-    try:
-        status = process.wait(timeout=WAIT)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end")
+    status = exit_status(process)
     check(status == 0, f"closing the window ends the program with exit status 0 (got {status})")
 
 

@@ -143,6 +143,15 @@ def wait_for(what, probe, timeout=WAIT):
         time.sleep(0.05)
 
 
+def exit_status(process):
+    """The program's exit status once it has ended; a failure when it does
+    not end in time."""
+    try:
+        return process.wait(timeout=WAIT)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end")
+
+
 def stop_processes(processes):
     """Each process still running, the latest first, asked to end, then
     forced."""
@@ -522,10 +531,7 @@ def start_program(desktop, program, folder, arguments, name, env=None):
 
 
 def await_exit(desktop, process, icon):
-    try:
-        status = process.wait(timeout=WAIT)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end")
+    status = exit_status(process)
     check(status == 0, f"the program ends with exit status 0 (got {status})")
     desktop.wait_for("the tray icon to go", lambda: desktop.info(icon).get("map") != "IsViewable")
     check(not desktop.info(icon), "the tray icon is gone from the tray")
@@ -722,10 +728,7 @@ def scenario_signal(desktop, program):
         desktop.wait_for("the add to be held midway", held.exists)
         check(len((folder / "zarbel.dat").read_bytes()) > len(HEADER), "part of the entry is written")
         process.send_signal(number)
-        try:
-            status = process.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end")
+        status = exit_status(process)
         check(status == -number, f"{number.name} ends the program by that signal (got {status})")
         desktop.wait_for("the tray icon to go", lambda: desktop.info(icon).get("map") != "IsViewable")
         check(not desktop.info(icon), "the tray icon is gone from the tray")

@@ -228,6 +228,20 @@ std::vector<TWinControl*> TWinControl::TabChain() const {
 }
 
 void TWinControl::UpdateTabChain() {
+    tabChainStale_ = true;
+    if (tabChainHeld_ == 0) ApplyTabChain();
+}
+
+void TWinControl::HoldTabChain() {
+    ++tabChainHeld_;
+}
+
+void TWinControl::ReleaseTabChain() {
+    if (tabChainHeld_ > 0 && --tabChainHeld_ == 0 && tabChainStale_) ApplyTabChain();
+}
+
+void TWinControl::ApplyTabChain() {
+    tabChainStale_ = false;
     // Every control below, frames included, each parent's in tab order.
     std::vector<TWinControl*> all;
     std::vector<const TWinControl*> pending{this};

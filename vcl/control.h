@@ -140,6 +140,10 @@ public:
 
     // The controls that the Tab key visits from here down, in order.
     std::vector<TWinControl*> TabChain() const;
+    // While held, the chain's changes are handed to the system once, at the
+    // last release: a form built from its layout, not once a control.
+    void HoldTabChain();
+    void ReleaseTabChain();
 
 protected:
     TWinControl(TComponent* owner, NativeKind kind);
@@ -152,11 +156,14 @@ private:
     friend class TControl;
     friend void events::FocusGained(TWinControl* control, FocusReason reason);
     std::vector<TWinControl*> ChildrenInTabOrder() const;
+    void ApplyTabChain();
     std::vector<TControl*> controls_;
     HWND handle_ = 0;
     bool focusable_ = true;
     int tabOrder_ = 0;
     bool tabStop_ = false;
+    bool tabChainStale_ = false;
+    int tabChainHeld_ = 0;
 };
 
 }  // namespace vcl

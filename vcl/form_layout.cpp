@@ -23,6 +23,10 @@ void ApplyFormDesign(TForm& form, const TFormDesign& design) {
 
 void ApplyControlDesign(TControl& control, TWinControl& parent, const TControlDesign& design) {
     control.SetName(design.Name);
+    // A list's kind first: a system that fixes it at the window's making
+    // makes the window again, cheapest while it has nothing else yet.
+    if (auto* list = dynamic_cast<TComboBox*>(&control))
+        if (design.Options & coDropDownList) list->SetStyle(TComboBoxStyle::csDropDownList);
     control.SetBounds(design.Left, design.Top, design.Width, design.Height);
     control.SetParent(&parent);
     if (auto* winControl = dynamic_cast<TWinControl*>(&control)) winControl->SetTabOrder(design.TabOrder);
@@ -37,8 +41,9 @@ void ApplyControlDesign(TControl& control, TWinControl& parent, const TControlDe
         control.SetFont(font);
     }
     if (auto* button = dynamic_cast<TButton*>(&control)) button->SetDefault(design.Options & coDefault);
-    if (auto* list = dynamic_cast<TComboBox*>(&control))
-        if (design.Options & coDropDownList) list->SetStyle(TComboBoxStyle::csDropDownList);
+}
+
+void ApplyControlState(TControl& control, const TControlDesign& design) {
     if (auto* radio = dynamic_cast<TRadioButton*>(&control)) radio->SetChecked(design.Options & coChecked);
 }
 

@@ -43,6 +43,9 @@ struct TFormDesign {
 
 void ApplyFormDesign(TForm& form, const TFormDesign& design);
 void ApplyControlDesign(TControl& control, TWinControl& parent, const TControlDesign& design);
+// What the window system keeps of a control's state, once every control
+// of the form stands in its place.
+void ApplyControlState(TControl& control, const TControlDesign& design);
 // Sets the click event of a button or a menu item.
 void SetOnClick(TComponent& component, TNotifyEvent event);
 
@@ -98,6 +101,14 @@ struct TFormLayout {
     std::vector<TMenuItemLayout<F>> MenuItems;
 };
 
+struct TabChainHold {
+    explicit TabChainHold(TWinControl& control) : held(control) { held.HoldTabChain(); }
+    ~TabChainHold() { held.ReleaseTabChain(); }
+    TabChainHold(const TabChainHold&) = delete;
+    TabChainHold& operator=(const TabChainHold&) = delete;
+    TWinControl& held;
+};
+
 // Builds the form from its layout, as the form's construction does from its
 // resource; the form's constructor then runs DoCreate.
 template <class F>
@@ -110,12 +121,20 @@ void BuildForm(F& form, const TFormLayout<F>& layout) {
     form.OnShow = bind(layout.OnShow);
     form.OnDestroy = bind(layout.OnDestroy);
     ApplyFormDesign(form, layout.Design);
-    for (const TControlLayout<F>& entry : layout.Controls) {
-        auto& control = dynamic_cast<TControl&>(*entry.Field(form));
-        TWinControl& parent = entry.Parent ? *entry.Parent(form) : form;
-        ApplyControlDesign(control, parent, entry.Design);
-        if (entry.OnClick) SetOnClick(control, bind(entry.OnClick));
+    std::vector<TControl*> controls;
+    {
+        TabChainHold hold(form);
+        for (const TControlLayout<F>& entry : layout.Controls) {
+            auto& control = dynamic_cast<TControl&>(*entry.Field(form));
+            TWinControl& parent = entry.Parent ? *entry.Parent(form) : form;
+            ApplyControlDesign(control, parent, entry.Design);
+            if (entry.OnClick) SetOnClick(control, bind(entry.OnClick));
+            controls.push_back(&control);
+        }
     }
+    // Checked once the groups stand: a radio button checked unchecks the
+    // rest of its group.
+    for (std::size_t i = 0; i < controls.size(); ++i) ApplyControlState(*controls[i], layout.Controls[i].Design);
     if (!layout.PopupMenu) return;
     auto& menu = dynamic_cast<TPopupMenu&>(*layout.PopupMenu(form));
     menu.SetName(layout.PopupMenuName);

@@ -10,6 +10,7 @@ public:
     TEdit* Entry = nullptr;
     TButton* Go = nullptr;
     TRadioButton* Choice = nullptr;
+    TRadioButton* Inner = nullptr;  // checked too: another group
     TComboBox* List = nullptr;
     TStaticText* Label = nullptr;
     TPopupMenu* Menu = nullptr;
@@ -33,6 +34,8 @@ const TFormLayout<F> layout{
         {Create<&F::Box>, nullptr, {"Box", 8, 8, 180, 80, 1, "frame", "", 0, clWindowText}, nullptr},
         {Create<&F::Entry>, Within<&F::Box>, {"Entry", 8, 20, 100, 20, 0, "", "", 0, clWindowText}, nullptr},
         {Create<&F::Label>, Within<&F::Box>, {"Label", 8, 50, 100, 16, 1, "label", "", 0, clBlack}, nullptr},
+        {Create<&F::Inner>, Within<&F::Box>, {"Inner", 120, 20, 50, 17, 2, "two", "", coChecked, clWindowText},
+         nullptr},
         {Create<&F::Go>, nullptr, {"Go", 8, 100, 73, 25, 0, "Go(&G)", "goes", coDefault, clWindowText},
          &F::GoClick},
         {Create<&F::Choice>, nullptr, {"Choice", 90, 100, 60, 17, 2, "one", "", coChecked, clWindowText}, nullptr},
@@ -64,10 +67,12 @@ TEST(FormLayout, BuildsEachFieldWithItsDesignAndBindsTheHandlersByMember) {
     EXPECT_EQ(form->Box->Parent(), form);
     EXPECT_EQ(form->Entry->ShownBounds().Left, 8);
     EXPECT_EQ(form->Box->Caption(), "frame");
-    EXPECT_EQ(form->TabChain(), (std::vector<TWinControl*>{form->Go, form->Entry, form->Choice, form->List}));
+    EXPECT_EQ(form->TabChain(),
+              (std::vector<TWinControl*>{form->Go, form->Entry, form->Inner, form->Choice, form->List}));
     EXPECT_EQ(form->Go->ShownToolTip(), "goes");
     EXPECT_TRUE(form->Go->Default());
     EXPECT_TRUE(form->Choice->Checked());
+    EXPECT_TRUE(form->Inner->Checked());
     EXPECT_FALSE(testing::AcceptsTyping(form->List));
     EXPECT_TRUE(form->Entry->ParentFont());
     EXPECT_FALSE(form->Label->ParentFont());

@@ -6,6 +6,7 @@
 
 #include "vcl/native/control.h"
 #include "vcl/win32/control_impl.h"
+#include "vcl/win32/font_cache.h"
 
 namespace vcl::win32 {
 
@@ -42,12 +43,22 @@ int NativeHeight(const ControlImpl& impl, int height) {
     return impl.kind == NativeKind::ComboBox ? height + win32::Scaled(200) : height;
 }
 
+// A move to where a window stands still costs a round of messages through
+// the control: a control put into its parent is already where it was set.
+bool StandsAt(HWND hwnd, const RECT& rect) {
+    RECT now;
+    GetWindowRect(hwnd, &now);
+    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&now), 2);
+    return EqualRect(&now, &rect);
+}
+
 void Place(ControlImpl& impl, const TRect& bounds) {
     const RECT rect = ScaledRect(bounds);
     if (impl.kind == NativeKind::Form) {
         SetWindowPos(impl.hwnd, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
+    if (impl.kind != NativeKind::ComboBox && StandsAt(impl.hwnd, rect)) return;
     MoveWindow(impl.hwnd, rect.left, rect.top, rect.right - rect.left,
                NativeHeight(impl, rect.bottom - rect.top), TRUE);
     win32::FitComboHeight(impl);
@@ -168,10 +179,15 @@ void SetFont(ControlImpl& impl, const TFont& font) {
     log.lfCharSet = font.Charset;
     log.lfQuality = DEFAULT_QUALITY;
     lstrcpynW(log.lfFaceName, win32::WideOfCp932(font.Name).c_str(), LF_FACESIZE);
-    HFONT created = CreateFontIndirectW(&log);
-    SendMessageW(impl.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
-    if (impl.font) DeleteObject(impl.font);
-    impl.font = created;
+    HFONT held = win32::HoldFont(log);
+    if (held == impl.font) {
+        // Handed down again as it was: nothing for the window to redo.
+        win32::ReleaseFont(held);
+        return;
+    }
+    SendMessageW(impl.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(held), TRUE);
+    if (impl.font) win32::ReleaseFont(impl.font);
+    impl.font = held;
     win32::FitComboHeight(impl);
 }
 

@@ -11,6 +11,7 @@
 #include "vcl/native/control.h"
 #include "vcl/native/radio_button.h"
 #include "vcl/radio_button.h"
+#include "vcl/win32/font_cache.h"
 
 namespace vcl {
 
@@ -124,7 +125,7 @@ ControlImpl::~ControlImpl() {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
-    if (font) DeleteObject(font);
+    if (font) win32::ReleaseFont(font);
 }
 
 namespace win32 {

@@ -90,10 +90,12 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         // The system does not say whether the keyboard or the program moved
         // the focus; a click it does, through the press above.
         const LRESULT result = win32::CallSystem(*impl, msg, wParam, lParam);
+        if (impl->swappingField) return result;
         if (auto* control = dynamic_cast<TWinControl*>(impl->control); control && win32::Alive(impl))
             events::FocusGained(control, impl->focusingByMouse ? FocusReason::Mouse : FocusReason::Program);
         return result;
     }
+    if (impl->kind == NativeKind::Edit) return win32::EditProc(*impl, msg, wParam, lParam);
     return win32::CallSystem(*impl, msg, wParam, lParam);
 }
 
@@ -124,6 +126,7 @@ ControlImpl::~ControlImpl() {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
+    if (keptField && IsWindow(keptField)) DestroyWindow(keptField);
     if (font) DeleteObject(font);
 }
 

@@ -26,6 +26,16 @@ public:
     // page 932 has no form for it. Every window is a Unicode one.
     bool unicode = false;
     bool focusingByMouse = false;
+    // An edit control's window is the long-text field (line_field.h) while
+    // its text is long. Changed by the user, the window it came from stays,
+    // hidden, so that undo can go back to it; keptHasTheChange when the
+    // change is in that window's own history too.
+    bool longField = false;
+    HWND keptField = nullptr;
+    bool keptHasTheChange = false;
+    // While one window of the control takes over from another: the focus
+    // it passes on is no new focus of the control's.
+    bool swappingField = false;
     HWND toolTip = nullptr;
     HFONT font = nullptr;
     bool minimisingByProgram = false;
@@ -58,6 +68,9 @@ void RadioGroupChanged(HWND parent);
 WNDPROC ControlProcedure();
 // The standard class's procedure, called in the window's own character set.
 LRESULT CallSystem(const ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam);
+// An edit control's messages, after the subclass's own handling: the
+// window takes over from the other kind as the text crosses the threshold.
+LRESULT EditProc(ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam);
 // Runs the call from the loop once the current message is done.
 void PostToLoop(std::function<void()> call);
 

@@ -123,10 +123,10 @@ ControlImpl::~ControlImpl() {
     Live().erase(this);
     if (toolTip) DestroyWindow(toolTip);
     if (hwnd && IsWindow(hwnd)) {
+        if (kind == NativeKind::Edit) win32::DropKeptFields(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
-    if (keptField && IsWindow(keptField)) DestroyWindow(keptField);
     if (font) DeleteObject(font);
 }
 

@@ -27,12 +27,8 @@ public:
     bool unicode = false;
     bool focusingByMouse = false;
     // An edit control's window is the long-text field (line_field.h) while
-    // its text is long. Changed by the user, the window it came from stays,
-    // hidden, so that undo can go back to it; keptHasTheChange when the
-    // change is in that window's own history too.
+    // its text is long.
     bool longField = false;
-    HWND keptField = nullptr;
-    bool keptHasTheChange = false;
     // While one window of the control takes over from another: the focus
     // it passes on is no new focus of the control's.
     bool swappingField = false;
@@ -71,6 +67,8 @@ LRESULT CallSystem(const ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lPar
 // An edit control's messages, after the subclass's own handling: the
 // window takes over from the other kind as the text crosses the threshold.
 LRESULT EditProc(ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam);
+// Destroys the hidden windows an edit control's window keeps for undo.
+void DropKeptFields(HWND edit);
 // Runs the call from the loop once the current message is done.
 void PostToLoop(std::function<void()> call);
 

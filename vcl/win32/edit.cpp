@@ -61,15 +61,14 @@ HWND NewField(const ControlImpl& impl, bool longField, std::wstring text, DWORD 
     const DWORD style = static_cast<DWORD>(GetWindowLongW(from, GWL_STYLE)) & ~WS_VISIBLE;
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(from, GWL_EXSTYLE));
     auto* id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(from)));
+    // The edit control takes its short text as it is made: set later, it
+    // would tell the parent of a change of its own.
     HWND to = longField ? win32::CreateLineField(exStyle, style, GetParent(from), id, std::move(text))
-                        : CreateWindowExW(exStyle, L"EDIT", L"", style, 0, 0, 0, 0, GetParent(from), id,
+                        : CreateWindowExW(exStyle, L"EDIT", text.c_str(), style, 0, 0, 0, 0, GetParent(from), id,
                                           GetModuleHandleW(nullptr), nullptr);
     if (!to) return nullptr;
+    if (!longField) SendMessageW(to, EM_LIMITTEXT, 0, 0);
     SendMessageW(to, WM_SETFONT, SendMessageW(from, WM_GETFONT, 0, 0), FALSE);
-    if (!longField) {
-        SendMessageW(to, EM_LIMITTEXT, 0, 0);
-        SetWindowTextW(to, text.c_str());
-    }
     SendMessageW(to, EM_SETSEL, anchor, cursor);
     return to;
 }

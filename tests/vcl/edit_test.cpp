@@ -97,7 +97,7 @@ TEST(Edit, ALongTextFromTheProgramRoundTripsAndKeepsTheFocusAndTheTabOrder) {
     EXPECT_TRUE(f.second->Text() == LongCp932);
     EXPECT_TRUE(f.second->Focused());
     f.second->SelectAll();
-    EXPECT_EQ(f.second->SelLength(), static_cast<int>(LongCp932.size()));
+    EXPECT_TRUE(f.second->SelText() == LongCp932);
 
     testing::PressKey(f.second, VK_TAB, testing::WithShift);
     ASSERT_TRUE(f.first->Focused());
@@ -124,8 +124,9 @@ TEST(Edit, APasteThatMakesTheTextLongAndADeleteThatMakesItShortAreUndoneAcrossTh
     testing::SetForeignClipboardText(LongUtf8 + "\r\n");
     testing::PressKey(f.first, 'V', testing::WithControl);
     EXPECT_TRUE(f.first->Utf8Text() == "[" + LongUtf8 + " ]");
-    EXPECT_EQ(f.first->SelStart(), static_cast<int>(LongCp932.size()) + 2);
     EXPECT_EQ(f.first->SelLength(), 0);
+    testing::PressKey(f.first, VK_RIGHT, testing::WithShift);
+    EXPECT_EQ(f.first->SelText(), "]");  // the caret after what was pasted
     EXPECT_TRUE(f.first->Focused());
 
     // Typed over the whole text: short again.
@@ -158,8 +159,10 @@ TEST(Edit, KeysMoveAndSelectAlikeInShortAndLongTexts) {
         EditForm f;
         ASSERT_TRUE(ShowActive(f.form.form));
         f.first->SetFocus();
-        const std::string head = longText ? LongCp932 : std::string();
-        f.first->SetUtf8Text((longText ? LongUtf8 : std::string()) + " hello world");
+        // Positions count characters on one backend and bytes on the
+        // other: alike in ASCII.
+        const std::string head = longText ? Repeated("abc ", 1250) : std::string();
+        f.first->SetUtf8Text(head + " hello world");
         const int size = static_cast<int>(head.size()) + 12;
         struct Step {
             WORD key;

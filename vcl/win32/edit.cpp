@@ -34,12 +34,13 @@ std::wstring WideText(const ControlImpl& edit) {
 }
 
 // The system counts characters; the class library counts bytes of the
-// text's code page 932 form. Only the text up to the selection's end is
-// read.
-void Selection(const ControlImpl& edit, DWORD& start, DWORD& end) {
+// text's code page 932 form. Only the text up to the selection's end, or
+// its start when the end is not asked for, is read.
+void Selection(const ControlImpl& edit, DWORD& start, DWORD& end, bool withEnd = true) {
     start = end = 0;
     if (!edit.hwnd) return;
     SendMessageW(edit.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (!withEnd) end = start;
     const std::wstring head = WideHead(edit.hwnd, end);
     const auto bytes = [&head](DWORD characters) {
         return static_cast<DWORD>(
@@ -292,7 +293,7 @@ void SelectAll(ControlImpl& edit) {
 
 int SelStart(const ControlImpl& edit) {
     DWORD start, end;
-    Selection(edit, start, end);
+    Selection(edit, start, end, false);
     return static_cast<int>(start);
 }
 

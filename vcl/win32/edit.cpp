@@ -130,6 +130,8 @@ void Swap(ControlImpl& impl, HWND to, Behind behind) {
     RECT place;
     GetWindowRect(from, &place);
     MapWindowPoints(nullptr, GetParent(from), reinterpret_cast<POINT*>(&place), 2);
+    // A kept window stays where the control was when it was kept.
+    if (GetParent(to) != GetParent(from)) ::SetParent(to, GetParent(from));
     const LONG fromStyle = GetWindowLongW(from, GWL_STYLE);
     constexpr LONG Carried = WS_TABSTOP | WS_GROUP | WS_DISABLED;
     SetWindowLongW(to, GWL_STYLE, (GetWindowLongW(to, GWL_STYLE) & ~Carried) | (fromStyle & Carried));

@@ -241,5 +241,40 @@ TEST(LineField, ReadOnlyTakesNoEditsAndTheInputMethodsWindowFollowsTheCaret) {
     EXPECT_GT(moved.ptCurrentPos.x, home.ptCurrentPos.x);
 }
 
+// The field's pixels in the colour, as the window shows them.
+int PixelsOf(HWND hwnd, COLORREF colour) {
+    UpdateWindow(hwnd);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HDC dc = GetDC(hwnd);
+    int count = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) count += GetPixel(dc, x, y) == colour;
+    ReleaseDC(hwnd, dc);
+    return count;
+}
+
+TEST(LineField, ShowsTheTextTheSelectionAndTheDisabledFaceAsTheEditControlDoes) {
+    FieldForm f;
+    for (const std::wstring& text : {std::wstring(60, L'.'), Long() + std::wstring(60, L'.')}) {
+        f.Set(text);
+        const auto programs = f.Selection();
+        EXPECT_EQ(programs.first, programs.second);
+        EXPECT_EQ(programs.first == 0, true) << ClassOf(f.Hwnd());  // the text is shown from its start
+        SendMessageW(f.Hwnd(), EM_SETSEL, 0, -1);
+        RECT client;
+        GetClientRect(f.Hwnd(), &client);
+        const int area = client.right * client.bottom;
+        EXPECT_GT(PixelsOf(f.Hwnd(), GetSysColor(COLOR_HIGHLIGHT)), area / 2) << ClassOf(f.Hwnd());
+        SendMessageW(f.Hwnd(), EM_SETSEL, static_cast<WPARAM>(-1), 0);
+        EXPECT_EQ(PixelsOf(f.Hwnd(), GetSysColor(COLOR_HIGHLIGHT)), 0) << ClassOf(f.Hwnd());
+        EXPECT_LT(PixelsOf(f.Hwnd(), GetSysColor(COLOR_WINDOW)), area - 30) << ClassOf(f.Hwnd());  // the dots
+        f.edit->SetEnabled(false);
+        EXPECT_EQ(PixelsOf(f.Hwnd(), GetSysColor(COLOR_WINDOW)), 0) << ClassOf(f.Hwnd());
+        f.edit->SetEnabled(true);
+        f.edit->SetFocus();
+    }
+}
+
 }  // namespace
 }  // namespace vcl::test

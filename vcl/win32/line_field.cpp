@@ -198,7 +198,15 @@ void PlaceInputMethod(Field& field) {
     candidate.dwStyle = CFS_CANDIDATEPOS;
     candidate.ptCurrentPos = POINT{caret.x, caret.y + LineHeight(field)};
     ImmSetCandidateWindow(context, &candidate);
+    LOGFONTW font{};
+    if (field.font && GetObjectW(field.font, sizeof font, &font)) ImmSetCompositionFontW(context, &font);
     ImmReleaseContext(field.hwnd, context);
+}
+
+void MakeCaret(const Field& field) {
+    DWORD width = 1;
+    SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &width, 0);
+    CreateCaret(field.hwnd, nullptr, static_cast<int>(std::max<DWORD>(width, 1)), LineHeight(field));
 }
 
 void PlaceCaret(Field& field) {
@@ -429,14 +437,16 @@ HMENU StandardMenu() {
     return popup;
 }
 
+// The field is not touched once the menu is open: while it is, the
+// program may give the control another window and destroy this one.
 void ContextMenu(Field& field, LPARAM at) {
+    HWND hwnd = field.hwnd;
     POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
     if (at == -1) {
         const RECT area = TextArea(field);
         point = POINT{area.left + XOf(field, field.cursor), area.bottom};
-        ClientToScreen(field.hwnd, &point);
+        ClientToScreen(hwnd, &point);
     }
-    if (!field.focused) SetFocus(field.hwnd);
     HMENU menu = StandardMenu();
     const bool writable = !field.ReadOnly();
     const auto enable = [menu](UINT id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
@@ -447,10 +457,11 @@ void ContextMenu(Field& field, LPARAM at) {
     enable(WM_PASTE, writable && IsClipboardFormatAvailable(CF_UNICODETEXT));
     enable(WM_CLEAR, writable && field.HasSelection());
     enable(EM_SETSEL, field.Size() > 0 && !(field.From() == 0 && field.To() == field.Size()));
+    if (GetFocus() != hwnd) SetFocus(hwnd);
     const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, 0, field.hwnd, nullptr));
+        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, 0, hwnd, nullptr));
     DestroyMenu(menu);
-    HWND hwnd = field.hwnd;
+    if (!IsWindow(hwnd)) return;
     if (chosen == EM_SETSEL)
         SendMessageW(hwnd, EM_SETSEL, 0, -1);
     else if (chosen)
@@ -464,12 +475,14 @@ LRESULT KeyDown(Field& field, WPARAM key, LPARAM lParam) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
     switch (key) {
+        case VK_UP:  // a line up or down: to the start or the end of the text's one line
         case VK_LEFT:
             if (field.HasSelection() && !shift)
                 MoveTo(field, field.From(), false);
             else
                 MoveTo(field, control ? PreviousWord(field, field.cursor) : PreviousCharacter(field, field.cursor), shift);
             return 0;
+        case VK_DOWN:
         case VK_RIGHT:
             if (field.HasSelection() && !shift)
                 MoveTo(field, field.To(), false);
@@ -517,9 +530,13 @@ LRESULT Character(Field& field, WPARAM character) {
     }
 }
 
-void LeftButtonDown(Field& field, LPARAM at) {
-    if (!field.focused) SetFocus(field.hwnd);
-    if (!IsWindow(field.hwnd)) return;
+// The focus's handlers may change the control's window: the field is
+// looked for again after it.
+void LeftButtonDown(HWND hwnd, LPARAM at) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    Field* found = IsWindow(hwnd) ? FieldOf(hwnd) : nullptr;
+    if (!found) return;
+    Field& field = *found;
     MoveTo(field, PositionAt(field, static_cast<short>(LOWORD(at))), GetKeyState(VK_SHIFT) < 0);
     SetCapture(field.hwnd);
     field.dragging = true;
@@ -586,7 +603,7 @@ LRESULT CALLBACK LineFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             field->measured = false;
             if (field->focused) {
                 DestroyCaret();
-                CreateCaret(hwnd, nullptr, 1, LineHeight(*field));
+                MakeCaret(*field);
                 ShowCaret(hwnd);
             }
             KeepCursorInView(*field);
@@ -598,18 +615,16 @@ LRESULT CALLBACK LineFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             field->measured = false;
             Refresh(*field);
             return 0;
-        case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
-        case WM_SETFOCUS: {
+        case WM_ENABLE:
+        case WM_STYLECHANGED: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+        case WM_SETFOCUS:
             field->focused = true;
-            DWORD width = 1;
-            SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &width, 0);
-            CreateCaret(hwnd, nullptr, static_cast<int>(std::max<DWORD>(width, 1)), LineHeight(*field));
+            MakeCaret(*field);
             PlaceCaret(*field);
             ShowCaret(hwnd);
             InvalidateRect(hwnd, nullptr, TRUE);
             Notify(*field, EN_SETFOCUS);
             return 0;
-        }
         case WM_KILLFOCUS:
             field->focused = false;
             field->typing = false;
@@ -619,7 +634,7 @@ LRESULT CALLBACK LineFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_KEYDOWN: return KeyDown(*field, wParam, lParam);
         case WM_CHAR: return Character(*field, wParam);
-        case WM_LBUTTONDOWN: LeftButtonDown(*field, lParam); return 0;
+        case WM_LBUTTONDOWN: LeftButtonDown(hwnd, lParam); return 0;
         case WM_MOUSEMOVE: MouseMove(*field, lParam); return 0;
         case WM_LBUTTONUP:
             if (field->dragging) ReleaseCapture();

@@ -36,10 +36,13 @@ double MedianMs(int runs, const std::function<void()>& step) {
 // Words, Japanese and ASCII, of the given length in UTF-16 units, ending
 // in the given letter.
 std::string Text(long length, char last) {
-    const std::string word = "サイトname日本 http://a.example/ ";  // 25 units
+    const std::string word = "サイトname日本 http://a.example/ ";
+    // One unit per character of the basic plane: the bytes that start one.
+    const long wordUnits = static_cast<long>(
+        std::count_if(word.begin(), word.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
     std::string text;
     long units = 0;
-    for (; units + 25 < length; units += 25) text += word;
+    for (; units + wordUnits < length; units += wordUnits) text += word;
     return text + std::string(static_cast<std::size_t>(length - 1 - units), 'x') + last;
 }
 

@@ -117,6 +117,15 @@ TEST(LineField, TakesTheEditControlsPlaceWithWhatItsWindowHad) {
     EXPECT_EQ(f.edit->Text(), "short");
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(GetWindowLongPtrW(f.Hwnd(), GWL_STYLE), style & ~static_cast<LONG_PTR>(WS_DISABLED));
+
+    // The user's paste too, with one change told.
+    f.edit->SetFocus();
+    testing::SetForeignClipboardText(win32::Utf8OfWide(Long()));
+    testing::PressKey(f.edit, 'V', testing::WithControl);
+    EXPECT_EQ(ClassOf(f.Hwnd()), "TZarbelLineField");
+    EXPECT_TRUE(f.Text() == Long());
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(GetFocus(), f.Hwnd());
 }
 
 TEST(LineField, TypedCharactersPairsAndTheInputMethodsTextGoInAndUndoTakesTheTypingBack) {

@@ -38,8 +38,8 @@ double MedianMs(int runs, const std::function<void()>& step) {
 std::string Text(long length, char last) {
     const std::string word = "サイトname日本 http://a.example/ ";
     // One unit per character of the basic plane: the bytes that start one.
-    const long wordUnits = static_cast<long>(
-        std::count_if(word.begin(), word.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+    const auto starts = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
+    const long wordUnits = static_cast<long>(std::count_if(word.begin(), word.end(), starts));
     std::string text;
     long units = 0;
     for (; units + wordUnits < length; units += wordUnits) text += word;
@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     vcl::testing::ActivateForm(form);
     edit->SetFocus();
 
-    std::printf("| characters | set by the program | one paint | a typed letter and its paint | focus from the program |"
+    std::printf("| characters | set by the program | one paint | a typed letter and its paint |"
+                " focus from the program |"
                 " SelStart | SelLength | Utf8Text |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const long length : lengths) {

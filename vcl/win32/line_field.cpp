@@ -394,7 +394,8 @@ void Paint(Field& field) {
     };
     // The selection shows while the field has the focus, as the edit
     // control's does without ES_NOHIDESEL.
-    const bool showSelection = field.HasSelection() && (field.focused || (GetWindowLongW(field.hwnd, GWL_STYLE) & ES_NOHIDESEL));
+    const bool keepsSelection = (GetWindowLongW(field.hwnd, GWL_STYLE) & ES_NOHIDESEL) != 0;
+    const bool showSelection = field.HasSelection() && (field.focused || keepsSelection);
     if (showSelection) {
         const COLORREF text = GetTextColor(dc);
         draw(field.first, field.From(), false);
@@ -449,7 +450,9 @@ void ContextMenu(Field& field, LPARAM at) {
     }
     HMENU menu = StandardMenu();
     const bool writable = !field.ReadOnly();
-    const auto enable = [menu](UINT id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+    const auto enable = [menu](UINT id, bool on) {
+        EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    };
     // Asked of the window: undo may reach past this field's own history.
     enable(EM_UNDO, writable && SendMessageW(field.hwnd, EM_CANUNDO, 0, 0));
     enable(WM_CUT, writable && field.HasSelection());
@@ -480,7 +483,8 @@ LRESULT KeyDown(Field& field, WPARAM key, LPARAM lParam) {
             if (field.HasSelection() && !shift)
                 MoveTo(field, field.From(), false);
             else
-                MoveTo(field, control ? PreviousWord(field, field.cursor) : PreviousCharacter(field, field.cursor), shift);
+                MoveTo(field, control ? PreviousWord(field, field.cursor) : PreviousCharacter(field, field.cursor),
+                       shift);
             return 0;
         case VK_DOWN:
         case VK_RIGHT:
@@ -497,7 +501,8 @@ LRESULT KeyDown(Field& field, WPARAM key, LPARAM lParam) {
             if (field.HasSelection())
                 DeleteSelection(field);
             else
-                Replace(field, field.cursor, control ? NextWord(field, field.cursor) : NextCharacter(field, field.cursor), {}, true);
+                Replace(field, field.cursor,
+                        control ? NextWord(field, field.cursor) : NextCharacter(field, field.cursor), {}, true);
             return 0;
         case VK_INSERT:
             if (control) return SendMessageW(field.hwnd, WM_COPY, 0, 0);

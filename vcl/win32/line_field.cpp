@@ -547,12 +547,34 @@ void LeftButtonDown(HWND hwnd, LPARAM at) {
     field.dragging = true;
 }
 
-void MouseMove(Field& field, LPARAM at) {
-    if (!field.dragging) return;
-    const int x = static_cast<short>(LOWORD(at));
-    // Dragged out at the left, the text comes in from there.
-    const int position = x < TextArea(field).left ? PreviousCharacter(field, field.first) : PositionAt(field, x);
+// Held out at either side, the selection goes on at this pace, as the
+// edit control's does.
+constexpr UINT_PTR ScrollTimer = 1;
+constexpr UINT ScrollEvery = 100;  // milliseconds
+
+// Out at either side, the text comes in from there, a character at a
+// time.
+void DragTo(Field& field, int x, bool tick) {
+    const RECT area = TextArea(field);
+    int position = PositionAt(field, x);
+    if (x < area.left)
+        position = PreviousCharacter(field, field.first);
+    else if (x >= area.right && tick)
+        position = NextCharacter(field, field.cursor);
     if (position != field.cursor) MoveTo(field, position, true);
+    if (x < area.left || x >= area.right)
+        SetTimer(field.hwnd, ScrollTimer, ScrollEvery, nullptr);
+    else
+        KillTimer(field.hwnd, ScrollTimer);
+}
+
+void MouseMove(Field& field, LPARAM at) {
+    if (field.dragging) DragTo(field, static_cast<short>(LOWORD(at)), false);
+}
+
+void StopDragging(Field& field) {
+    field.dragging = false;
+    KillTimer(field.hwnd, ScrollTimer);
 }
 
 // The word under the point with the blanks after it, or a run of blanks.
@@ -644,7 +666,18 @@ LRESULT CALLBACK LineFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case WM_LBUTTONUP:
             if (field->dragging) ReleaseCapture();
             return 0;
-        case WM_CAPTURECHANGED: field->dragging = false; return 0;
+        case WM_CAPTURECHANGED: StopDragging(*field); return 0;
+        case WM_TIMER: {
+            if (wParam != ScrollTimer) return DefWindowProcW(hwnd, msg, wParam, lParam);
+            POINT pointer;
+            GetCursorPos(&pointer);
+            ScreenToClient(hwnd, &pointer);
+            if (field->dragging)
+                DragTo(*field, pointer.x, true);
+            else
+                KillTimer(hwnd, ScrollTimer);
+            return 0;
+        }
         case WM_LBUTTONDBLCLK: SelectWord(*field, lParam); return 0;
         case WM_CONTEXTMENU: ContextMenu(*field, lParam); return 0;
         case WM_IME_STARTCOMPOSITION:

@@ -198,6 +198,16 @@ TEST(LineField, ClickDragAndDoubleClickPlaceTheCaretAndSelect) {
     // The word with the blank after it, as the edit control selects it.
     f.Post(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(e.x, e.y));
     EXPECT_EQ(f.Selection(), std::make_pair(DWORD(hello), DWORD(hello + 6)));
+
+    // Held out at the left, the selection goes on into the hidden text.
+    POINT out{-20, h.y};
+    ClientToScreen(f.Hwnd(), &out);
+    f.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(w.x, w.y));
+    SetCursorPos(out.x, out.y);
+    f.Post(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-20, h.y));
+    EXPECT_TRUE(WaitFor([&] { return f.Selection().first + 5 < DWORD(hello); }));
+    f.Post(WM_LBUTTONUP, 0, MAKELPARAM(-20, h.y));
+    EXPECT_EQ(f.Selection().second, DWORD(hello + 6));
 }
 
 TEST(LineField, TheStandardMenuSelectsAllAndPastes) {

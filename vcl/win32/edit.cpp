@@ -8,6 +8,7 @@
 #include "vcl/native/edit.h"
 #include "vcl/win32/control_impl.h"
 #include "vcl/win32/line_field.h"
+#include "vcl/win32/pasted_text.h"
 
 namespace vcl {
 

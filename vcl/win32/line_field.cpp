@@ -1,5 +1,8 @@
 #include "vcl/win32/line_field.h"
 
+#include "vcl/win32/edit_menu.h"
+#include "vcl/win32/pasted_text.h"
+
 #include "vcl/win_types.h"  // <windows.h> before the other system headers
 #include <imm.h>
 
@@ -410,33 +413,7 @@ void Paint(Field& field) {
 }
 
 // ---------------------------------------------------------------------------
-// The standard menu, with the system's own captions where it has them.
-
-HMENU StandardMenu() {
-    HMODULE user = GetModuleHandleW(L"user32.dll");
-    const wchar_t* const names[] = {L"EDITMENU", MAKEINTRESOURCEW(1)};
-    for (const wchar_t* name : names) {
-        HMENU menu = user ? LoadMenuW(user, name) : nullptr;
-        if (!menu) continue;
-        HMENU popup = GetSubMenu(menu, 0);
-        if (popup && GetMenuItemID(popup, 0) == EM_UNDO) {
-            RemoveMenu(menu, 0, MF_BYPOSITION);
-            DestroyMenu(menu);
-            return popup;
-        }
-        DestroyMenu(menu);
-    }
-    HMENU popup = CreatePopupMenu();
-    AppendMenuW(popup, MF_STRING, EM_UNDO, L"&Undo");
-    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(popup, MF_STRING, WM_CUT, L"Cu&t");
-    AppendMenuW(popup, MF_STRING, WM_COPY, L"&Copy");
-    AppendMenuW(popup, MF_STRING, WM_PASTE, L"&Paste");
-    AppendMenuW(popup, MF_STRING, WM_CLEAR, L"&Delete");
-    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(popup, MF_STRING, EM_SETSEL, L"Select &All");
-    return popup;
-}
+// The standard menu
 
 // The field is not touched once the menu is open: while it is, the
 // program may give the control another window and destroy this one.
@@ -448,7 +425,7 @@ void ContextMenu(Field& field, LPARAM at) {
         point = POINT{area.left + XOf(field, field.cursor), area.bottom};
         ClientToScreen(hwnd, &point);
     }
-    HMENU menu = StandardMenu();
+    HMENU menu = StandardEditMenu();
     const bool writable = !field.ReadOnly();
     const auto enable = [menu](UINT id, bool on) {
         EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
@@ -776,29 +753,6 @@ HWND CreateLineField(DWORD exStyle, DWORD style, HWND parent, HMENU id, std::wst
                                 GetModuleHandleW(nullptr), nullptr);
     if (Field* field = hwnd ? FieldOf(hwnd) : nullptr) field->text = std::move(text);
     return hwnd;
-}
-
-std::wstring AsOneLine(std::wstring text) {
-    std::wstring line;
-    line.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
-        line += text[i] == L'\r' || text[i] == L'\n' ? L' ' : text[i];
-    }
-    return line;
-}
-
-std::wstring ClipboardText(HWND owner) {
-    std::wstring text;
-    if (!OpenClipboard(owner)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text.assign(locked, wcsnlen(locked, GlobalSize(data) / sizeof(wchar_t)));
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
 }
 
 }  // namespace vcl::win32

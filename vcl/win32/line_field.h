@@ -24,10 +24,4 @@ void RegisterLineField();
 // copied once.
 HWND CreateLineField(DWORD exStyle, DWORD style, HWND parent, HMENU id, std::wstring text);
 
-// Pasted text on one line: each line break (CR LF, CR or LF) as one blank.
-std::wstring AsOneLine(std::wstring text);
-
-// The clipboard's text, empty when there is none.
-std::wstring ClipboardText(HWND owner);
-
 }  // namespace vcl::win32

@@ -123,10 +123,11 @@ ControlImpl::~ControlImpl() {
     Live().erase(this);
     if (toolTip) DestroyWindow(toolTip);
     if (hwnd && IsWindow(hwnd)) {
-        if (kind == NativeKind::Edit) win32::DropKeptFields(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
+    for (const KeptField& kept : keptFields)
+        if (IsWindow(kept.hwnd)) DestroyWindow(kept.hwnd);
     if (font) DeleteObject(font);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vcl/control.h"
 #include "vcl/win_types.h"
@@ -27,8 +28,16 @@ public:
     bool unicode = false;
     bool focusingByMouse = false;
     // An edit control's window is the long-text field (line_field.h) while
-    // its text is long.
+    // its text is long. Changed by the user, the window the text came from
+    // stays, hidden, so that undo can go back to it: the last one kept is
+    // the one the present window came from, and each one's "changed" says
+    // whether the change is in its own history too.
     bool longField = false;
+    struct KeptField {
+        HWND hwnd;
+        bool changed;
+    };
+    std::vector<KeptField> keptFields;
     // While one window of the control takes over from another: the focus
     // it passes on is no new focus of the control's.
     bool swappingField = false;
@@ -67,8 +76,6 @@ LRESULT CallSystem(const ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lPar
 // An edit control's messages, after the subclass's own handling: the
 // window takes over from the other kind as the text crosses the threshold.
 LRESULT EditProc(ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam);
-// Destroys the hidden windows an edit control's window keeps for undo.
-void DropKeptFields(HWND edit);
 // Runs the call from the loop once the current message is done.
 void PostToLoop(std::function<void()> call);
 

@@ -92,35 +92,9 @@ void MoveToolTip(const ControlImpl& impl, HWND from, HWND to) {
     SendMessageW(impl.toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-// Changed by the user, the window the text came from stays, hidden, so
-// that undo can go back to it, with the windows it keeps itself: marked
-// "changed" when the change is in its own history too.
-constexpr const wchar_t* KeptProperty = L"TZarbelKeptField";
-constexpr const wchar_t* ChangedProperty = L"TZarbelKeptFieldChanged";
-
-HWND KeptOf(HWND hwnd) {
-    return static_cast<HWND>(GetPropW(hwnd, KeptProperty));
-}
-
-void Keep(HWND hwnd, HWND kept, bool changed) {
-    SetPropW(hwnd, KeptProperty, kept);
-    SetPropW(hwnd, ChangedProperty, changed ? kept : nullptr);
-}
-
-// Takes the kept window out of hwnd's keeping.
-HWND TakeKept(HWND hwnd, bool& changed) {
-    changed = GetPropW(hwnd, ChangedProperty) != nullptr;
-    RemovePropW(hwnd, ChangedProperty);
-    return static_cast<HWND>(RemovePropW(hwnd, KeptProperty));
-}
-
-void DropKept(HWND hwnd) {
-    bool changed = false;
-    for (HWND kept = TakeKept(hwnd, changed); kept; ) {
-        HWND next = TakeKept(kept, changed);
-        DestroyWindow(kept);
-        kept = next;
-    }
+void DropKept(ControlImpl& impl) {
+    for (const ControlImpl::KeptField& kept : impl.keptFields) DestroyWindow(kept.hwnd);
+    impl.keptFields.clear();
 }
 
 // The window to takes the control's window's place: parent, place in the
@@ -156,7 +130,6 @@ void Swap(ControlImpl& impl, HWND to, Behind behind) {
     }
     ShowWindow(from, SW_HIDE);
     if (behind == Behind::Nothing) {
-        DropKept(from);
         // Once the message at hand is done: the window may be the one
         // handling it.
         win32::PostToLoop([from] {
@@ -164,7 +137,7 @@ void Swap(ControlImpl& impl, HWND to, Behind behind) {
                 DestroyWindow(from);
         });
     } else {
-        Keep(to, from, behind == Behind::WithTheChange);
+        impl.keptFields.push_back({from, behind == Behind::WithTheChange});
     }
 }
 
@@ -188,10 +161,10 @@ bool MoveText(ControlImpl& impl, std::wstring text, DWORD anchor, DWORD cursor, 
 // Undo past the change that brought the text here: the window it came
 // from, as it was.
 void GoBack(ControlImpl& impl) {
-    bool undo = false;
-    HWND kept = TakeKept(impl.hwnd, undo);
-    Swap(impl, kept, Behind::Nothing);
-    if (undo) SendMessageW(impl.hwnd, EM_UNDO, 0, 0);
+    const ControlImpl::KeptField kept = impl.keptFields.back();
+    impl.keptFields.pop_back();
+    Swap(impl, kept.hwnd, Behind::Nothing);
+    if (kept.changed) SendMessageW(impl.hwnd, EM_UNDO, 0, 0);
 }
 
 // The system's field would lay out a pasted text of megabytes: one that
@@ -240,10 +213,6 @@ bool MayChangeText(UINT msg) {
 
 namespace win32 {
 
-void DropKeptFields(HWND edit) {
-    DropKept(edit);
-}
-
 LRESULT EditProc(ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND self = impl.hwnd;
     switch (msg) {
@@ -251,7 +220,7 @@ LRESULT EditProc(ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam) {
             // The program's text, or another program's, starts a new
             // history; a text of the other kind goes straight into a new
             // window.
-            DropKept(self);
+            DropKept(impl);
             const auto* text = reinterpret_cast<const wchar_t*>(lParam);
             const std::size_t length = text ? std::wcslen(text) : 0;
             // Emptied in place: a window being given up lays out nothing.
@@ -266,12 +235,12 @@ LRESULT EditProc(ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_UNDO:
         case EM_UNDO:
-            if (KeptOf(self) && !CallSystem(impl, EM_CANUNDO, 0, 0)) {
+            if (!impl.keptFields.empty() && !CallSystem(impl, EM_CANUNDO, 0, 0)) {
                 GoBack(impl);
                 return TRUE;
             }
             break;
-        case EM_CANUNDO: return KeptOf(self) || CallSystem(impl, msg, wParam, lParam);
+        case EM_CANUNDO: return !impl.keptFields.empty() || CallSystem(impl, msg, wParam, lParam);
         default: break;
     }
     const LRESULT result = CallSystem(impl, msg, wParam, lParam);

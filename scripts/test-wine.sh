@@ -12,6 +12,7 @@ cd "$root"
 scripts/install-deps.sh
 [[ -x build/tests/cli/zarbel_cli_tests ]] || scripts/build.sh
 [[ -f build-windows/tests/core/zarbel_core_tests.exe && -f build-windows/tests/vcl/zarbel_vcl_tests.exe &&
+  -f build-windows/tests/vcl/zarbel_line_field_tests.exe &&
   -f build-windows/tests/shell/zarbel_shell_window_tests.exe &&
   -f build-windows/tests/e2e-win32/zarbel_driver.exe ]] || scripts/build-windows.sh
 

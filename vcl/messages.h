@@ -37,9 +37,15 @@ struct TMessage {
 #define SC_RESTORE 0xF120
 
 // Virtual keys; letters and digits are their upper-case characters.
+#define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
 #define VK_ESCAPE 0x1B
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_RIGHT 0x27
+#define VK_DELETE 0x2E
 
 #endif
 

@@ -32,9 +32,10 @@ using vcl::SetMessageBoxHook;
 bool MainIconFromResource();
 
 // Keys and the mouse, as the user gives them.
-enum Shift : unsigned { NoShift = 0, WithShift = 1, WithAlt = 2 };
-// A key (VK_TAB, VK_RETURN, VK_ESCAPE, or an upper-case letter) pressed and
-// released in the control.
+enum Shift : unsigned { NoShift = 0, WithShift = 1, WithAlt = 2, WithControl = 4 };
+// A key (VK_TAB, VK_RETURN, VK_ESCAPE, VK_BACK, VK_DELETE, VK_HOME, VK_END,
+// VK_LEFT, VK_RIGHT, a digit or an upper-case letter) pressed and released
+// in the control.
 void PressKey(TWinControl* control, WORD key, unsigned shift = NoShift);
 // A click of the left button, at the control's centre or at a point of its
 // client area (pixels at 96 dpi).

@@ -23,7 +23,7 @@ namespace qt {
 namespace {
 
 bool IsLong(qsizetype size) {
-    return size > LongTextAbove;
+    return native::NeedsLongField(static_cast<std::size_t>(size));
 }
 
 // The cursor and the other end of the selection.

@@ -4,16 +4,15 @@
 // the long-text field (line_field.h): the line edit lays out its whole text
 // at every change and every paint, and a clipboard of megabytes would freeze
 // the window. The control's widget is exchanged as the text crosses the
-// threshold, by the program or by the user.
+// threshold (native::NeedsLongField), by the program or by the user.
 
 #include <QString>
+
+#include "vcl/native/edit.h"
 
 class QWidget;
 
 namespace vcl::qt {
-
-// More characters than this go into the long-text field.
-constexpr qsizetype LongTextAbove = 4096;
 
 bool IsEditField(const QWidget* widget);
 QString EditFieldText(const QWidget* widget);

@@ -32,6 +32,12 @@ Qt::Key QtKey(WORD key) {
         case VK_TAB: return Qt::Key_Tab;
         case VK_RETURN: return Qt::Key_Return;
         case VK_ESCAPE: return Qt::Key_Escape;
+        case VK_BACK: return Qt::Key_Backspace;
+        case VK_DELETE: return Qt::Key_Delete;
+        case VK_HOME: return Qt::Key_Home;
+        case VK_END: return Qt::Key_End;
+        case VK_LEFT: return Qt::Key_Left;
+        case VK_RIGHT: return Qt::Key_Right;
         default: break;
     }
     if (key >= 'A' && key <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (key - 'A'));
@@ -43,6 +49,7 @@ Qt::KeyboardModifiers QtModifiers(unsigned shift) {
     Qt::KeyboardModifiers modifiers;
     if (shift & WithShift) modifiers |= Qt::ShiftModifier;
     if (shift & WithAlt) modifiers |= Qt::AltModifier;
+    if (shift & WithControl) modifiers |= Qt::ControlModifier;
     return modifiers;
 }
 

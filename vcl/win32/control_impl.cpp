@@ -91,10 +91,12 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         // The system does not say whether the keyboard or the program moved
         // the focus; a click it does, through the press above.
         const LRESULT result = win32::CallSystem(*impl, msg, wParam, lParam);
+        if (impl->swappingField) return result;
         if (auto* control = dynamic_cast<TWinControl*>(impl->control); control && win32::Alive(impl))
             events::FocusGained(control, impl->focusingByMouse ? FocusReason::Mouse : FocusReason::Program);
         return result;
     }
+    if (impl->kind == NativeKind::Edit) return win32::EditProc(*impl, msg, wParam, lParam);
     return win32::CallSystem(*impl, msg, wParam, lParam);
 }
 
@@ -125,6 +127,8 @@ ControlImpl::~ControlImpl() {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
+    for (const KeptField& kept : keptFields)
+        if (IsWindow(kept.hwnd)) DestroyWindow(kept.hwnd);
     if (font) win32::ReleaseFont(font);
 }
 

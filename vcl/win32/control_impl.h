@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vcl/control.h"
 #include "vcl/win_types.h"
@@ -26,6 +27,20 @@ public:
     // page 932 has no form for it. Every window is a Unicode one.
     bool unicode = false;
     bool focusingByMouse = false;
+    // An edit control's window is the long-text field (line_field.h) while
+    // its text is long. Changed by the user, the window the text came from
+    // stays, hidden, so that undo can go back to it: the last one kept is
+    // the one the present window came from, and each one's "changed" says
+    // whether the change is in its own history too.
+    bool longField = false;
+    struct KeptField {
+        HWND hwnd;
+        bool changed;
+    };
+    std::vector<KeptField> keptFields;
+    // While one window of the control takes over from another: the focus
+    // it passes on is no new focus of the control's.
+    bool swappingField = false;
     HWND toolTip = nullptr;
     HFONT font = nullptr;
     bool minimisingByProgram = false;
@@ -58,6 +73,9 @@ void RadioGroupChanged(HWND parent);
 WNDPROC ControlProcedure();
 // The standard class's procedure, called in the window's own character set.
 LRESULT CallSystem(const ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam);
+// An edit control's messages, after the subclass's own handling: the
+// window takes over from the other kind as the text crosses the threshold.
+LRESULT EditProc(ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam);
 // Runs the call from the loop once the current message is done.
 void PostToLoop(std::function<void()> call);
 

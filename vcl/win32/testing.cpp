@@ -30,6 +30,7 @@ void SetShiftState(unsigned shift) {
     GetKeyboardState(keys);
     keys[VK_SHIFT] = static_cast<BYTE>((shift & WithShift) ? 0x80 : 0);
     keys[VK_MENU] = static_cast<BYTE>((shift & WithAlt) ? 0x80 : 0);
+    keys[VK_CONTROL] = static_cast<BYTE>((shift & WithControl) ? 0x80 : 0);
     SetKeyboardState(keys);
 }
 

@@ -65,6 +65,8 @@ void SetEditable(ControlImpl& combo, bool editable) {
     SetWindowLongPtrW(old, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(combo.systemProc));
     DestroyWindow(old);
     combo.hwnd = created;
+    combo.listPlace = RECT{};
+    combo.listFitHeight = 0;
     SetWindowLongPtrW(created, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&combo));
     combo.systemProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(created, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(win32::ControlProcedure())));

@@ -10,11 +10,36 @@
 
 namespace vcl::win32 {
 
+// One tip window shows every control's tip, as the class library has one
+// hint window: each window more is one more for the system to tell of
+// every activation.
+HWND ToolTipWindow() {
+    static HWND window = nullptr;
+    if (!IsWindow(window))
+        window = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    return window;
+}
+
+void RemoveToolTip(ControlImpl& impl) {
+    if (!impl.toolTip) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;
+    tool.hwnd = impl.hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(impl.hwnd);
+    SendMessageW(impl.toolTip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    impl.toolTip = nullptr;
+}
+
 // A drop-down list's closed box takes its height from the font; the
 // design's height holds, through the height of its selection field.
 void FitComboHeight(ControlImpl& impl) {
     if (impl.kind != NativeKind::ComboBox || !impl.hwnd) return;
     const int wanted = win32::Scaled(impl.control->Height());
+    if (wanted == impl.listFitHeight && impl.font == impl.listFitFont) return;
+    impl.listFitHeight = wanted;
+    impl.listFitFont = impl.font;
     // The box grows with the field as it was set; what the system reads back
     // is measured otherwise, so each step starts from the height last set.
     LRESULT field = SendMessageW(impl.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
@@ -58,9 +83,11 @@ void Place(ControlImpl& impl, const TRect& bounds) {
         SetWindowPos(impl.hwnd, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
-    if (impl.kind != NativeKind::ComboBox && StandsAt(impl.hwnd, rect)) return;
+    if (impl.kind == NativeKind::ComboBox ? EqualRect(&impl.listPlace, &rect) != FALSE : StandsAt(impl.hwnd, rect))
+        return;
     MoveWindow(impl.hwnd, rect.left, rect.top, rect.right - rect.left,
                NativeHeight(impl, rect.bottom - rect.top), TRUE);
+    if (impl.kind == NativeKind::ComboBox) impl.listPlace = rect;
     win32::FitComboHeight(impl);
 }
 
@@ -70,7 +97,9 @@ void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool
     if (!impl.hwnd || impl.kind == NativeKind::Form) return;
     ::SetParent(impl.hwnd, parent && parent->hwnd ? parent->hwnd : win32::ParkingWindow());
     Place(impl, bounds);
-    ShowWindow(impl.hwnd, visible && parent ? SW_SHOWNA : SW_HIDE);
+    const bool show = visible && parent;
+    if (show != ((GetWindowLongPtrW(impl.hwnd, GWL_STYLE) & WS_VISIBLE) != 0))
+        ShowWindow(impl.hwnd, show ? SW_SHOWNA : SW_HIDE);
 }
 
 void SetBounds(ControlImpl& impl, const TRect& bounds) {
@@ -144,15 +173,12 @@ void SetEnabled(ControlImpl& impl, bool enabled) {
 void SetToolTip(ControlImpl& impl, const std::string& tip) {
     if (!impl.hwnd) return;
     if (tip.empty()) {
-        if (impl.toolTip) DestroyWindow(impl.toolTip);
-        impl.toolTip = nullptr;
+        win32::RemoveToolTip(impl);
         return;
     }
     std::wstring text = win32::WideOfCp932(tip);
     if (!impl.toolTip) {
-        impl.toolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                       GetModuleHandleW(nullptr), nullptr);
+        impl.toolTip = win32::ToolTipWindow();
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V1_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

@@ -30,19 +30,25 @@ struct NativeClass {
     DWORD exStyle;
 };
 
+// A control is made in a group of its own, and a tab stop if its kind takes
+// the focus: how nearly every control stands once its form's tab chain is
+// in place, so that the chain changes few of them.
+constexpr DWORD Child = WS_CHILD | WS_GROUP;
+
 NativeClass ClassOf(NativeKind kind) {
     switch (kind) {
         case NativeKind::Form:
             return {win32::FormClassName, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                     WS_EX_CONTROLPARENT};
-        case NativeKind::Button: return {L"BUTTON", WS_CHILD | BS_PUSHBUTTON, 0};
-        case NativeKind::Edit: return {L"EDIT", WS_CHILD | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-        case NativeKind::ComboBox: return {L"COMBOBOX", WS_CHILD | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
-        case NativeKind::GroupBox: return {L"BUTTON", WS_CHILD | BS_GROUPBOX, WS_EX_CONTROLPARENT};
-        case NativeKind::StaticText: return {L"STATIC", WS_CHILD | SS_LEFTNOWORDWRAP, 0};
-        case NativeKind::RadioButton: return {L"BUTTON", WS_CHILD | BS_AUTORADIOBUTTON, 0};
+        case NativeKind::Button: return {L"BUTTON", Child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+        case NativeKind::Edit: return {L"EDIT", Child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case NativeKind::ComboBox:
+            return {L"COMBOBOX", Child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+        case NativeKind::GroupBox: return {L"BUTTON", Child | BS_GROUPBOX, WS_EX_CONTROLPARENT};
+        case NativeKind::StaticText: return {L"STATIC", Child | SS_LEFTNOWORDWRAP, 0};
+        case NativeKind::RadioButton: return {L"BUTTON", Child | BS_AUTORADIOBUTTON, 0};
     }
-    return {L"STATIC", WS_CHILD, 0};
+    return {L"STATIC", Child, 0};
 }
 
 // Notifications that children send their parent.
@@ -122,7 +128,7 @@ ControlImpl::ControlImpl(TControl* owner, NativeKind k) : control(owner), kind(k
 
 ControlImpl::~ControlImpl() {
     Live().erase(this);
-    if (toolTip) DestroyWindow(toolTip);
+    win32::RemoveToolTip(*this);
     if (hwnd && IsWindow(hwnd)) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);

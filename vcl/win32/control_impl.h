@@ -44,6 +44,11 @@ public:
     HWND toolTip = nullptr;
     HFONT font = nullptr;
     bool minimisingByProgram = false;
+    // Where a drop-down list was put and what its closed box was fitted
+    // to: the system reads back other sizes than those set.
+    RECT listPlace{};
+    int listFitHeight = 0;
+    HFONT listFitFont = nullptr;
     bool shownOnce = false;
 };
 
@@ -94,6 +99,11 @@ std::string Utf8OfWide(const std::wstring& wide);
 // "?" where it has no form, as the class library reads such a character.
 std::wstring WideOfCp932(const std::string& cp932);
 std::string Cp932OfWide(const std::wstring& wide);
+
+// The window that shows the controls' tips, and a control's tip taken out
+// of it.
+HWND ToolTipWindow();
+void RemoveToolTip(ControlImpl& impl);
 
 // Gives a drop-down list's closed box the control's height.
 void FitComboHeight(ControlImpl& impl);

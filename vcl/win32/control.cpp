@@ -77,18 +77,34 @@ bool StandsAt(HWND hwnd, const RECT& rect) {
     return EqualRect(&now, &rect);
 }
 
-void Place(ControlImpl& impl, const TRect& bounds) {
+bool Shown(HWND hwnd) {
+    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// Moves the control to its bounds and shows or hides it, in one change of
+// the window: each is a round of messages through the control.
+void Place(ControlImpl& impl, const TRect& bounds, bool show) {
     const RECT rect = ScaledRect(bounds);
     if (impl.kind == NativeKind::Form) {
         SetWindowPos(impl.hwnd, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
-    if (impl.kind == NativeKind::ComboBox ? EqualRect(&impl.listPlace, &rect) != FALSE : StandsAt(impl.hwnd, rect))
-        return;
-    MoveWindow(impl.hwnd, rect.left, rect.top, rect.right - rect.left,
-               NativeHeight(impl, rect.bottom - rect.top), TRUE);
-    if (impl.kind == NativeKind::ComboBox) impl.listPlace = rect;
+    const bool list = impl.kind == NativeKind::ComboBox;
+    const bool placed = list ? EqualRect(&impl.listPlace, &rect) != FALSE : StandsAt(impl.hwnd, rect);
+    const bool shown = Shown(impl.hwnd);
+    if (placed && show == shown) return;
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (placed) flags |= SWP_NOMOVE | SWP_NOSIZE;
+    if (show != shown) flags |= show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    SetWindowPos(impl.hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 NativeHeight(impl, rect.bottom - rect.top), flags);
+    if (placed) return;
+    if (list) impl.listPlace = rect;
     win32::FitComboHeight(impl);
+}
+
+bool Parked(const ControlImpl& impl) {
+    return GetParent(impl.hwnd) == win32::ParkingWindow();
 }
 
 }  // namespace
@@ -96,14 +112,12 @@ void Place(ControlImpl& impl, const TRect& bounds) {
 void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool visible) {
     if (!impl.hwnd || impl.kind == NativeKind::Form) return;
     ::SetParent(impl.hwnd, parent && parent->hwnd ? parent->hwnd : win32::ParkingWindow());
-    Place(impl, bounds);
-    const bool show = visible && parent;
-    if (show != ((GetWindowLongPtrW(impl.hwnd, GWL_STYLE) & WS_VISIBLE) != 0))
-        ShowWindow(impl.hwnd, show ? SW_SHOWNA : SW_HIDE);
+    Place(impl, bounds, visible && parent);
 }
 
+// A control without a parent is put in its place when it gets one.
 void SetBounds(ControlImpl& impl, const TRect& bounds) {
-    if (impl.hwnd) Place(impl, bounds);
+    if (impl.hwnd && (impl.kind == NativeKind::Form || !Parked(impl))) Place(impl, bounds, Shown(impl.hwnd));
 }
 
 TPoint ClientOrigin(const ControlImpl& impl) {

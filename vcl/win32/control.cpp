@@ -82,8 +82,10 @@ bool Shown(HWND hwnd) {
 }
 
 // Moves the control to its bounds and shows or hides it, in one change of
-// the window: each is a round of messages through the control.
-void Place(ControlImpl& impl, const TRect& bounds, bool show) {
+// the window: each is a round of messages through the control. Put into a
+// parent, it also goes after its siblings, where the tab chain, which
+// mostly follows the order of making, leaves it.
+void Place(ControlImpl& impl, const TRect& bounds, bool show, bool last = false) {
     const RECT rect = ScaledRect(bounds);
     if (impl.kind == NativeKind::Form) {
         SetWindowPos(impl.hwnd, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -93,10 +95,10 @@ void Place(ControlImpl& impl, const TRect& bounds, bool show) {
     const bool placed = list ? EqualRect(&impl.listPlace, &rect) != FALSE : StandsAt(impl.hwnd, rect);
     const bool shown = Shown(impl.hwnd);
     if (placed && show == shown) return;
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    UINT flags = SWP_NOACTIVATE | (last ? 0 : SWP_NOZORDER);
     if (placed) flags |= SWP_NOMOVE | SWP_NOSIZE;
     if (show != shown) flags |= show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
-    SetWindowPos(impl.hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
+    SetWindowPos(impl.hwnd, HWND_BOTTOM, rect.left, rect.top, rect.right - rect.left,
                  NativeHeight(impl, rect.bottom - rect.top), flags);
     if (placed) return;
     if (list) impl.listPlace = rect;
@@ -112,7 +114,7 @@ bool Parked(const ControlImpl& impl) {
 void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool visible) {
     if (!impl.hwnd || impl.kind == NativeKind::Form) return;
     ::SetParent(impl.hwnd, parent && parent->hwnd ? parent->hwnd : win32::ParkingWindow());
-    Place(impl, bounds, visible && parent);
+    Place(impl, bounds, visible && parent, true);
 }
 
 // A control without a parent is put in its place when it gets one.

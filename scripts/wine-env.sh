@@ -69,6 +69,23 @@ wine_env_display() {
   return 1
 }
 
+# Makes the prefix. A first start can fail while the server of an earlier
+# run on the same prefix is still going down: then once more, afresh.
+wine_env_boot() {
+  local attempt
+  for attempt in 1 2; do
+    if wine_run wineboot -i >"$WINEPREFIX/../wineboot.log" 2>&1; then return 0; fi
+    echo "wine-env: wineboot failed (attempt $attempt)" >&2
+    "$WINE_SERVER" -k 2>/dev/null || true
+    "$WINE_SERVER" -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    "$WINE_SERVER" -p
+  done
+  tail -20 "$WINEPREFIX/../wineboot.log" >&2
+  return 1
+}
+
 wine_env_start() {
   local started=$SECONDS
   trap wine_env_stop EXIT
@@ -79,15 +96,16 @@ wine_env_start() {
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   "$WINE_SERVER" -p
-  wine_run wineboot -i >/dev/null 2>&1
+  wine_env_boot || return 1
   local keys="$WINEPREFIX/desktop.reg"
   printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="1024x768"' '' >"$keys"
-  (cd "$WINEPREFIX" && wine_run regedit /S desktop.reg >/dev/null 2>&1)
+  (cd "$WINEPREFIX" && wine_run regedit /S desktop.reg >/dev/null 2>&1) ||
+    { echo "wine-env: the virtual desktop could not be set" >&2; return 1; }
   # The desktop is chosen when the first program starts: start afresh.
-  "$WINE_SERVER" -k
-  "$WINE_SERVER" -w
+  "$WINE_SERVER" -k 2>/dev/null || true
+  "$WINE_SERVER" -w 2>/dev/null || true
   "$WINE_SERVER" -p
   wine_env_fonts
   wine_env_check_code_page

@@ -1,7 +1,31 @@
 #include "core/system/code_page.h"
 #include "vcl/exception.h"
 #include "vcl/native/clipboard.h"
+#include "vcl/win32/clipboard_unicode.h"
 #include "vcl/win32/control_impl.h"
+
+namespace vcl::win32 {
+
+std::wstring UnicodeClipboardBlock() {
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (!data) return {};
+    const auto* text = static_cast<const wchar_t*>(GlobalLock(data));
+    if (!text) return {};
+    std::wstring block(text, GlobalSize(data) / sizeof(wchar_t));
+    GlobalUnlock(data);
+    return block;
+}
+
+void PutUnicodeClipboard(const std::wstring& text) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (!memory) return;
+    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
+    memcpy(target, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+}
+
+}  // namespace vcl::win32
 
 namespace vcl::native {
 
@@ -32,24 +56,11 @@ bool ClipboardHasText() {
 
 namespace {
 
-std::string RawText(UINT format) {
-    HANDLE data = GetClipboardData(format);
-    if (!data) return {};
-    const char* text = static_cast<const char*>(GlobalLock(data));
-    if (!text) return {};
-    std::string result(text, GlobalSize(data));
-    GlobalUnlock(data);
-    return result;
-}
-
 // The whole block, the system's zero character and what may follow it
 // included. Text another program put in its ANSI code page, whichever that
 // is, the system gives as Unicode too.
 std::string UnicodeText() {
-    std::string raw = RawText(CF_UNICODETEXT);
-    std::wstring wide(raw.size() / sizeof(wchar_t), L'\0');
-    memcpy(wide.data(), raw.data(), wide.size() * sizeof(wchar_t));
-    return win32::Utf8OfWide(wide);
+    return win32::Utf8OfWide(win32::UnicodeClipboardBlock());
 }
 
 }  // namespace
@@ -72,13 +83,7 @@ std::string ClipboardTextUtf8() {
 void SetClipboardText(const std::string& text) {
     OpenClipboardScope open;
     EmptyClipboard();
-    const std::wstring wide = win32::WideOfCp932(text);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
-    if (!memory) return;
-    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
-    memcpy(target, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    win32::PutUnicodeClipboard(win32::WideOfCp932(text));
 }
 
 void ClearClipboard() {

@@ -1,5 +1,6 @@
 #include "vcl/win32/line_field.h"
 
+#include "vcl/win32/clipboard_unicode.h"
 #include "vcl/win32/edit_menu.h"
 #include "vcl/win32/pasted_text.h"
 
@@ -330,16 +331,8 @@ bool Undo(Field& field) {
 void Copy(const Field& field) {
     if (!field.HasSelection() || !OpenClipboard(field.hwnd)) return;
     EmptyClipboard();
-    const std::wstring selected = field.text.substr(static_cast<std::size_t>(field.From()),
-                                                    static_cast<std::size_t>(field.To() - field.From()));
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (selected.size() + 1) * sizeof(wchar_t));
-    if (memory) {
-        auto* target = static_cast<wchar_t*>(GlobalLock(memory));
-        std::copy(selected.begin(), selected.end(), target);
-        target[selected.size()] = L'\0';
-        GlobalUnlock(memory);
-        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    }
+    PutUnicodeClipboard(field.text.substr(static_cast<std::size_t>(field.From()),
+                                          static_cast<std::size_t>(field.To() - field.From())));
     CloseClipboard();
 }
 
@@ -730,8 +723,6 @@ LRESULT CALLBACK LineFieldProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
 }
 
-}  // namespace
-
 void RegisterLineField() {
     static const bool registered = [] {
         WNDCLASSEXW windowClass{};
@@ -746,6 +737,8 @@ void RegisterLineField() {
     }();
     (void)registered;
 }
+
+}  // namespace
 
 HWND CreateLineField(DWORD exStyle, DWORD style, HWND parent, HMENU id, std::wstring text) {
     RegisterLineField();

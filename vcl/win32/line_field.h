@@ -16,9 +16,6 @@ namespace vcl::win32 {
 
 inline constexpr const wchar_t* LineFieldClassName = L"TZarbelLineField";
 
-// Registers the window class, once.
-void RegisterLineField();
-
 // Makes a field with the text, the caret at its start. The window is made
 // without its text and given it afterwards, so that a text of megabytes is
 // copied once.

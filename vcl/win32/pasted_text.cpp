@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "vcl/win32/clipboard_unicode.h"
+
 namespace vcl::win32 {
 
 std::wstring AsOneLine(std::wstring text) {
@@ -15,15 +17,11 @@ std::wstring AsOneLine(std::wstring text) {
 }
 
 std::wstring ClipboardText(HWND owner) {
-    std::wstring text;
-    if (!OpenClipboard(owner)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text.assign(locked, wcsnlen(locked, GlobalSize(data) / sizeof(wchar_t)));
-            GlobalUnlock(data);
-        }
-    }
+    if (!OpenClipboard(owner)) return {};
+    std::wstring text = UnicodeClipboardBlock();
     CloseClipboard();
+    // A paste stops at the zero character, as the edit control's does.
+    text.resize(wcsnlen(text.c_str(), text.size()));
     return text;
 }
 

@@ -42,10 +42,11 @@ void TControl::SetParent(TWinControl* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->controls_.push_back(this);
+    // The window system's windows do not inherit fonts. Handed the font
+    // first, a control is put in its place and measured once.
+    if (parent_ && parentFont_ && parent_->FontSet()) FontChanged();
     native::SetParent(*impl_, parent_ ? parent_->impl_.get() : nullptr, Bounds(left_, top_, width_, height_),
                       visible_);
-    // The window system's windows do not inherit fonts.
-    if (parent_ && parentFont_ && parent_->FontSet()) FontChanged();
     if (oldForm && oldForm != ParentForm()) {
         oldForm->ControlLeaving(this);
         oldForm->UpdateTabChain();

@@ -132,5 +132,55 @@ TEST(Control, GeometryIsInParentClientPixels) {
     EXPECT_EQ(edit->ClientOrigin().x - box->ClientOrigin().x, 144);
 }
 
+// A control set up before it has a parent, as a form's construction does,
+// arrives with all of it; one asked nothing before arrives as designed.
+TEST(Control, WhatIsSetBeforeAControlHasAParentIsThereOnceItHasOne) {
+    FormHolder form(NewForm());
+    TFont font;
+    font.Name = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";  // ＭＳ Ｐゴシック
+    font.Height = -12;
+    form->SetFont(font);
+    auto* box = new TGroupBox(form.form);
+    box->SetBounds(16, 200, 257, 121);
+    auto* edit = new TEdit(form.form);
+    edit->SetBounds(144, 85, 97, 20);
+    edit->SetCaption("\x83T\x83" "C\x83g \x81`");  // サイト 〜
+    edit->SetHint("tip");
+    edit->SetShowHint(true);
+    edit->SetEnabled(false);
+    auto* list = new TComboBox(form.form);
+    list->SetStyle(TComboBoxStyle::csDropDownList);
+    list->SetBounds(24, 16, 217, 21);
+    list->Items()->Assign({"a.dat", "b.dat"});
+    list->SetItemIndex(1);
+    auto* radio = new TRadioButton(form.form);
+    radio->SetBounds(8, 48, 150, 17);
+    radio->SetChecked(true);
+    auto* plain = new TEdit(form.form);
+    plain->SetBounds(24, 85, 97, 20);
+
+    box->SetParent(form.form);
+    for (TControl* control : std::initializer_list<TControl*>{edit, list, radio, plain}) control->SetParent(box);
+    form->Show();
+
+    EXPECT_EQ(edit->Caption(), "\x83T\x83" "C\x83g \x81`");
+    EXPECT_EQ(testing::NativeToolTip(edit), "tip");
+    EXPECT_FALSE(edit->CanFocus());
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(list->Text(), "b.dat");
+    EXPECT_FALSE(testing::AcceptsTyping(list));
+    EXPECT_TRUE(radio->Checked());
+    EXPECT_TRUE(plain->CanFocus());
+    for (TControl* control : std::initializer_list<TControl*>{edit, list, radio, plain}) {
+        EXPECT_TRUE(control->Showing()) << control->Name();
+        EXPECT_EQ(testing::NativeFont(control).PixelSize, 12);
+        const TRect shown = control->ShownBounds();
+        EXPECT_EQ(shown.Left, control->Left());
+        EXPECT_EQ(shown.Top, control->Top());
+        EXPECT_EQ(shown.Width(), control->Width());
+        EXPECT_EQ(shown.Height(), control->Height());
+    }
+}
+
 }  // namespace
 }  // namespace vcl::test

@@ -38,16 +38,26 @@ void FitComboHeight(ControlImpl& impl) {
     if (impl.kind != NativeKind::ComboBox || !impl.hwnd) return;
     const int wanted = win32::Scaled(impl.control->Height());
     if (wanted == impl.listFitHeight && impl.font == impl.listFitFont) return;
+    RECT client;
+    GetClientRect(impl.hwnd, &client);
+    if (client.bottom <= 0) return;  // not in its place yet: fitted there
     impl.listFitHeight = wanted;
     impl.listFitFont = impl.font;
     // The box grows with the field as it was set; what the system reads back
     // is measured otherwise, so each step starts from the height last set.
+    // Once a box has fitted, what it adds to its field is known, the same
+    // for every list, and the next is fitted at the first step.
+    static LRESULT frame = -1;
     LRESULT field = SendMessageW(impl.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
     for (int attempt = 0; attempt < 3 && field > 0; ++attempt) {
-        RECT client;
-        GetClientRect(impl.hwnd, &client);
-        if (client.bottom == wanted || client.bottom <= 0 || field + wanted - client.bottom <= 0) return;
-        field += wanted - client.bottom;
+        if (attempt > 0) GetClientRect(impl.hwnd, &client);
+        if (client.bottom == wanted) {
+            frame = wanted - field;
+            return;
+        }
+        const LRESULT next = attempt == 0 && frame >= 0 ? wanted - frame : field + wanted - client.bottom;
+        if (client.bottom <= 0 || next <= 0) return;
+        field = next;
         SendMessageW(impl.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
 }
@@ -112,9 +122,16 @@ bool Parked(const ControlImpl& impl) {
 }  // namespace
 
 void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool visible) {
-    if (!impl.hwnd || impl.kind == NativeKind::Form) return;
-    ::SetParent(impl.hwnd, parent && parent->hwnd ? parent->hwnd : win32::ParkingWindow());
-    Place(impl, bounds, visible && parent, true);
+    if (impl.kind == NativeKind::Form) return;
+    HWND parentWindow = parent ? win32::Made(*parent) : nullptr;
+    if (!impl.hwnd) {
+        // Made where it goes, the window comes last among its siblings, as
+        // the system puts a new window.
+        if (parentWindow) win32::MakeWindow(impl, parentWindow, ScaledRect(bounds), visible);
+        return;
+    }
+    ::SetParent(impl.hwnd, parentWindow ? parentWindow : win32::ParkingWindow());
+    Place(impl, bounds, visible && parentWindow, true);
 }
 
 // A control without a parent is put in its place when it gets one.
@@ -170,7 +187,7 @@ std::string Text(const ControlImpl& impl) {
 }
 
 void SetText(ControlImpl& impl, const std::string& text) {
-    if (impl.hwnd) SetWindowTextW(impl.hwnd, win32::WideOfCp932(text).c_str());
+    if (win32::Made(impl)) SetWindowTextW(impl.hwnd, win32::WideOfCp932(text).c_str());
 }
 
 void SetVisible(ControlImpl& impl, bool visible) {
@@ -183,11 +200,11 @@ bool Showing(const ControlImpl& impl) {
 }
 
 void SetEnabled(ControlImpl& impl, bool enabled) {
-    if (impl.hwnd) EnableWindow(impl.hwnd, enabled);
+    if (win32::Made(impl)) EnableWindow(impl.hwnd, enabled);
 }
 
 void SetToolTip(ControlImpl& impl, const std::string& tip) {
-    if (!impl.hwnd) return;
+    if (!win32::Made(impl)) return;
     if (tip.empty()) {
         win32::RemoveToolTip(impl);
         return;
@@ -214,7 +231,6 @@ void SetToolTip(ControlImpl& impl, const std::string& tip) {
 }
 
 void SetFont(ControlImpl& impl, const TFont& font) {
-    if (!impl.hwnd) return;
     LOGFONTW log{};
     log.lfHeight = font.Height < 0 ? -win32::Scaled(-font.Height) : win32::Scaled(font.Height);
     log.lfWeight = FW_NORMAL;
@@ -227,14 +243,15 @@ void SetFont(ControlImpl& impl, const TFont& font) {
         win32::ReleaseFont(held);
         return;
     }
-    SendMessageW(impl.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(held), TRUE);
+    // A window not yet made gets the font at its making.
+    if (impl.hwnd) SendMessageW(impl.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(held), TRUE);
     if (impl.font) win32::ReleaseFont(impl.font);
     impl.font = held;
     win32::FitComboHeight(impl);
 }
 
 void DefaultHandler(ControlImpl& impl, TMessage& message) {
-    if (!impl.hwnd) return;
+    if (!win32::Made(impl)) return;
     // The class library's messages carry code page 932 text; the windows
     // are Unicode ones.
     if (message.Msg == WM_SETTEXT) {
@@ -265,7 +282,7 @@ void DefaultHandler(ControlImpl& impl, TMessage& message) {
 }
 
 void SetFocus(ControlImpl& impl) {
-    if (impl.hwnd) ::SetFocus(impl.hwnd);
+    if (win32::Made(impl)) ::SetFocus(impl.hwnd);
 }
 
 bool Focused(const ControlImpl& impl) {
@@ -275,7 +292,10 @@ bool Focused(const ControlImpl& impl) {
 }
 
 bool CanFocus(const ControlImpl& impl) {
-    if (!impl.hwnd || !IsWindowEnabled(impl.hwnd)) return false;
+    // Not yet made, it has no parent, and it is enabled: made at once
+    // otherwise.
+    if (!impl.hwnd) return impl.kind != NativeKind::Form;
+    if (!IsWindowEnabled(impl.hwnd)) return false;
     HWND root = GetAncestor(impl.hwnd, GA_ROOT);
     return IsWindowVisible(impl.hwnd) || !IsWindowVisible(root) || root == win32::ParkingWindow();
 }

@@ -32,23 +32,25 @@ struct NativeClass {
 
 // A control is made in a group of its own, and a tab stop if its kind takes
 // the focus: how nearly every control stands once its form's tab chain is
-// in place, so that the chain changes few of them.
+// in place, so that the chain changes few of them. Its making and end are
+// no news to its parent.
 constexpr DWORD Child = WS_CHILD | WS_GROUP;
+constexpr DWORD ChildEx = WS_EX_NOPARENTNOTIFY;
 
 NativeClass ClassOf(NativeKind kind) {
     switch (kind) {
         case NativeKind::Form:
-            return {win32::FormClassName, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+            return {win32::FormClassName, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                     WS_EX_CONTROLPARENT};
-        case NativeKind::Button: return {L"BUTTON", Child | WS_TABSTOP | BS_PUSHBUTTON, 0};
-        case NativeKind::Edit: return {L"EDIT", Child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case NativeKind::Button: return {L"BUTTON", Child | WS_TABSTOP | BS_PUSHBUTTON, ChildEx};
+        case NativeKind::Edit: return {L"EDIT", Child | WS_TABSTOP | ES_AUTOHSCROLL, ChildEx | WS_EX_CLIENTEDGE};
         case NativeKind::ComboBox:
-            return {L"COMBOBOX", Child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
-        case NativeKind::GroupBox: return {L"BUTTON", Child | BS_GROUPBOX, WS_EX_CONTROLPARENT};
-        case NativeKind::StaticText: return {L"STATIC", Child | SS_LEFTNOWORDWRAP, 0};
-        case NativeKind::RadioButton: return {L"BUTTON", Child | BS_AUTORADIOBUTTON, 0};
+            return {L"COMBOBOX", Child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, ChildEx};
+        case NativeKind::GroupBox: return {L"BUTTON", Child | BS_GROUPBOX, ChildEx | WS_EX_CONTROLPARENT};
+        case NativeKind::StaticText: return {L"STATIC", Child | SS_LEFTNOWORDWRAP, ChildEx};
+        case NativeKind::RadioButton: return {L"BUTTON", Child | BS_AUTORADIOBUTTON, ChildEx};
     }
-    return {L"STATIC", Child, 0};
+    return {L"STATIC", Child, ChildEx};
 }
 
 // Notifications that children send their parent.
@@ -109,21 +111,12 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }  // namespace
 
 ControlImpl::ControlImpl(TControl* owner, NativeKind k) : control(owner), kind(k) {
-    const NativeClass nativeClass = ClassOf(kind);
-    const bool form = kind == NativeKind::Form;
-    HWND parent = form ? win32::ApplicationHandle() : win32::ParkingWindow();
-    HMENU id = form ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++));
-    unicode = kind == NativeKind::Edit;
-    hwnd = CreateWindowExW(nativeClass.exStyle, nativeClass.name, L"", nativeClass.style, 0, 0, 0, 0, parent, id,
-                           GetModuleHandleW(nullptr), nullptr);
     Live().insert(this);
-    if (!hwnd) return;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    // Subclassed in the window's own character set, which it then keeps.
-    if (!form)
-        systemProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
-    if (kind == NativeKind::Edit) SendMessageW(hwnd, EM_LIMITTEXT, 0, 0);
+    unicode = kind == NativeKind::Edit;
+    if (kind == NativeKind::Form)
+        win32::MakeWindow(*this, win32::ApplicationHandle(), RECT{}, false);
+    else
+        id = nextId++;
 }
 
 ControlImpl::~ControlImpl() {
@@ -139,6 +132,37 @@ ControlImpl::~ControlImpl() {
 }
 
 namespace win32 {
+
+bool MakeWindow(ControlImpl& impl, HWND parent, const RECT& place, bool shown) {
+    const NativeClass nativeClass = ClassOf(impl.kind);
+    const bool form = impl.kind == NativeKind::Form;
+    DWORD style = nativeClass.style | (shown ? WS_VISIBLE : 0);
+    if (impl.kind == NativeKind::ComboBox && !impl.editableList) style = (style & ~3u) | CBS_DROPDOWNLIST;
+    // A drop-down list's window reaches down over its open list.
+    const int listHeight = impl.kind == NativeKind::ComboBox ? Scaled(200) : 0;
+    impl.hwnd = CreateWindowExW(nativeClass.exStyle, nativeClass.name, L"", style, place.left, place.top,
+                                place.right - place.left, place.bottom - place.top + listHeight, parent,
+                                form ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(impl.id)),
+                                GetModuleHandleW(nullptr), nullptr);
+    if (!impl.hwnd) return false;
+    SetWindowLongPtrW(impl.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&impl));
+    // Subclassed in the window's own character set, which it then keeps.
+    if (!form)
+        impl.systemProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(impl.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
+    if (impl.kind == NativeKind::Edit) SendMessageW(impl.hwnd, EM_LIMITTEXT, 0, 0);
+    if (impl.font) SendMessageW(impl.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(impl.font), FALSE);
+    if (impl.kind == NativeKind::ComboBox) {
+        impl.listPlace = place;
+        FitComboHeight(impl);
+    }
+    return true;
+}
+
+HWND Made(ControlImpl& impl) {
+    if (!impl.hwnd && impl.kind != NativeKind::Form) MakeWindow(impl, ParkingWindow(), RECT{}, false);
+    return impl.hwnd;
+}
 
 ControlImpl* ImplOf(HWND hwnd) {
     if (!hwnd) return nullptr;
@@ -217,7 +241,7 @@ void DestroyControl(ControlImpl* impl) {
 }
 
 HWND NewHandle(ControlImpl& impl, TWinControl*) {
-    return impl.hwnd;
+    return win32::Made(impl);
 }
 
 void ReleaseHandle(HWND) {}

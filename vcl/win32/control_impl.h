@@ -1,6 +1,6 @@
 #pragma once
-// The Win32 side of a control: its system window, made at once, and the
-// ways back from a window to the control.
+// The Win32 side of a control: its system window, and the ways back from a
+// window to the control.
 
 #include <functional>
 #include <optional>
@@ -21,7 +21,15 @@ public:
 
     TControl* control;
     NativeKind kind;
+    // A form's window is made at once. A control's is made in its parent,
+    // at its place, when it first gets one (a window put into a parent
+    // later is moved, told of the parent's activation and asked for its
+    // icon, each a round of messages); anything else asked of it before
+    // makes it, waiting in the parking window. See win32::Made.
     HWND hwnd = nullptr;
+    int id = 0;
+    // A drop-down list's kind, fixed at the window's making.
+    bool editableList = true;
     WNDPROC systemProc = nullptr;  // the standard class's, for subclassed controls
     // An edit field holds what the user types or pastes even where code
     // page 932 has no form for it. Every window is a Unicode one.
@@ -60,6 +68,12 @@ inline constexpr const wchar_t* ApplicationClassName = L"TApplication";
 
 // Where controls wait, hidden, until they get a parent.
 HWND ParkingWindow();
+// The control's window, made in the parking window if it has none yet;
+// null only where the system made none.
+HWND Made(ControlImpl& impl);
+// Makes the control's window in its parent, at its place in the parent's
+// pixels, shown or not.
+bool MakeWindow(ControlImpl& impl, HWND parent, const RECT& place, bool shown);
 ControlImpl* ImplOf(HWND hwnd);
 // Whether the impl still exists (calls queued for it are dropped otherwise).
 bool Alive(const ControlImpl* impl);

@@ -8,7 +8,7 @@ bool Checked(const ControlImpl& radio) {
 }
 
 void SetChecked(ControlImpl& radio, bool checked) {
-    if (radio.hwnd) SendMessageW(radio.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (win32::Made(radio)) SendMessageW(radio.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 }  // namespace vcl::native

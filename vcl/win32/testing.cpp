@@ -18,7 +18,7 @@ namespace vcl::testing {
 namespace {
 
 HWND HwndOf(const TControl* control) {
-    return control ? control->Impl().hwnd : nullptr;
+    return control ? win32::Made(control->Impl()) : nullptr;
 }
 
 void Pump() {

@@ -28,8 +28,9 @@ RECT OuterRect(HWND hwnd, int clientWidth, int clientHeight) {
 }
 
 void ApplyStyle(ControlImpl& form, LONG_PTR add, LONG_PTR remove) {
-    LONG_PTR style = GetWindowLongPtrW(form.hwnd, GWL_STYLE);
-    style = (style | add) & ~remove;
+    const LONG_PTR was = GetWindowLongPtrW(form.hwnd, GWL_STYLE);
+    const LONG_PTR style = (was | add) & ~remove;
+    if (style == was) return;  // a frame changed is a round of messages
     SetWindowLongPtrW(form.hwnd, GWL_STYLE, style);
     // The frame changes size; the client area keeps its own.
     const RECT outer = OuterRect(form.hwnd, form.control->Width(), form.control->Height());

@@ -24,7 +24,7 @@ void ApplyFormDesign(TForm& form, const TFormDesign& design) {
 void ApplyControlDesign(TControl& control, TWinControl& parent, const TControlDesign& design) {
     control.SetName(design.Name);
     // A list's kind first: a system that fixes it at the window's making
-    // makes the window again, cheapest while it has nothing else yet.
+    // then makes the window of that kind at once.
     if (auto* list = dynamic_cast<TComboBox*>(&control))
         if (design.Options & coDropDownList) list->SetStyle(TComboBoxStyle::csDropDownList);
     control.SetBounds(design.Left, design.Top, design.Width, design.Height);

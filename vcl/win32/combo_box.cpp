@@ -7,7 +7,7 @@
 namespace vcl::native {
 
 int AddItem(ControlImpl& combo, const std::string& text) {
-    if (!win32::Made(combo)) return -1;
+    if (!win32::WindowOf(combo)) return -1;
     // CB_ADDSTRING keeps the selection as it was.
     const std::wstring wide = win32::WideOfCp932(text);
     const LRESULT index = SendMessageW(combo.hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
@@ -15,7 +15,7 @@ int AddItem(ControlImpl& combo, const std::string& text) {
 }
 
 void ClearItems(ControlImpl& combo) {
-    if (win32::Made(combo)) SendMessageW(combo.hwnd, CB_RESETCONTENT, 0, 0);
+    if (combo.hwnd) SendMessageW(combo.hwnd, CB_RESETCONTENT, 0, 0);
 }
 
 int ItemCount(const ControlImpl& combo) {
@@ -37,12 +37,13 @@ int ItemIndex(const ControlImpl& combo) {
 }
 
 void SetItemIndex(ControlImpl& combo, int index) {
-    if (win32::Made(combo)) SendMessageW(combo.hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (!combo.hwnd && index < 0) return;  // a list is made without a choice
+    if (win32::WindowOf(combo)) SendMessageW(combo.hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void SetEditable(ControlImpl& combo, bool editable) {
     combo.editableList = editable;
-    if (!combo.hwnd) return;  // made so
+    if (!combo.hwnd) return;  // made of this kind
     const LONG_PTR style = GetWindowLongPtrW(combo.hwnd, GWL_STYLE);
     if (((style & 3) == CBS_DROPDOWN) == editable) return;
     // The box's kind is fixed at its making: a new window takes the old

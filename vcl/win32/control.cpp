@@ -52,7 +52,8 @@ void FitComboHeight(ControlImpl& impl) {
     for (int attempt = 0; attempt < 3 && field > 0; ++attempt) {
         if (attempt > 0) GetClientRect(impl.hwnd, &client);
         if (client.bottom == wanted) {
-            frame = wanted - field;
+            // Only a height set is measured as the box measures it.
+            if (attempt > 0) frame = wanted - field;
             return;
         }
         const LRESULT next = attempt == 0 && frame >= 0 ? wanted - frame : field + wanted - client.bottom;
@@ -123,7 +124,7 @@ bool Parked(const ControlImpl& impl) {
 
 void SetParent(ControlImpl& impl, ControlImpl* parent, const TRect& bounds, bool visible) {
     if (impl.kind == NativeKind::Form) return;
-    HWND parentWindow = parent ? win32::Made(*parent) : nullptr;
+    HWND parentWindow = parent ? win32::WindowOf(*parent) : nullptr;
     if (!impl.hwnd) {
         // Made where it goes, the window comes last among its siblings, as
         // the system puts a new window.
@@ -187,7 +188,8 @@ std::string Text(const ControlImpl& impl) {
 }
 
 void SetText(ControlImpl& impl, const std::string& text) {
-    if (win32::Made(impl)) SetWindowTextW(impl.hwnd, win32::WideOfCp932(text).c_str());
+    if (!impl.hwnd && text.empty()) return;  // a window is made empty
+    if (win32::WindowOf(impl)) SetWindowTextW(impl.hwnd, win32::WideOfCp932(text).c_str());
 }
 
 void SetVisible(ControlImpl& impl, bool visible) {
@@ -200,11 +202,13 @@ bool Showing(const ControlImpl& impl) {
 }
 
 void SetEnabled(ControlImpl& impl, bool enabled) {
-    if (win32::Made(impl)) EnableWindow(impl.hwnd, enabled);
+    if (!impl.hwnd && enabled) return;  // and enabled
+    if (win32::WindowOf(impl)) EnableWindow(impl.hwnd, enabled);
 }
 
 void SetToolTip(ControlImpl& impl, const std::string& tip) {
-    if (!win32::Made(impl)) return;
+    if (!impl.hwnd && tip.empty()) return;
+    if (!win32::WindowOf(impl)) return;
     if (tip.empty()) {
         win32::RemoveToolTip(impl);
         return;
@@ -251,7 +255,7 @@ void SetFont(ControlImpl& impl, const TFont& font) {
 }
 
 void DefaultHandler(ControlImpl& impl, TMessage& message) {
-    if (!win32::Made(impl)) return;
+    if (!win32::WindowOf(impl)) return;
     // The class library's messages carry code page 932 text; the windows
     // are Unicode ones.
     if (message.Msg == WM_SETTEXT) {
@@ -282,7 +286,7 @@ void DefaultHandler(ControlImpl& impl, TMessage& message) {
 }
 
 void SetFocus(ControlImpl& impl) {
-    if (win32::Made(impl)) ::SetFocus(impl.hwnd);
+    if (win32::WindowOf(impl)) ::SetFocus(impl.hwnd);
 }
 
 bool Focused(const ControlImpl& impl) {
@@ -292,8 +296,7 @@ bool Focused(const ControlImpl& impl) {
 }
 
 bool CanFocus(const ControlImpl& impl) {
-    // Not yet made, it has no parent, and it is enabled: made at once
-    // otherwise.
+    // Never made: it has no parent, and it is enabled (disabling makes it).
     if (!impl.hwnd) return impl.kind != NativeKind::Form;
     if (!IsWindowEnabled(impl.hwnd)) return false;
     HWND root = GetAncestor(impl.hwnd, GA_ROOT);

@@ -159,7 +159,7 @@ bool MakeWindow(ControlImpl& impl, HWND parent, const RECT& place, bool shown) {
     return true;
 }
 
-HWND Made(ControlImpl& impl) {
+HWND WindowOf(ControlImpl& impl) {
     if (!impl.hwnd && impl.kind != NativeKind::Form) MakeWindow(impl, ParkingWindow(), RECT{}, false);
     return impl.hwnd;
 }
@@ -241,7 +241,7 @@ void DestroyControl(ControlImpl* impl) {
 }
 
 HWND NewHandle(ControlImpl& impl, TWinControl*) {
-    return win32::Made(impl);
+    return win32::WindowOf(impl);
 }
 
 void ReleaseHandle(HWND) {}

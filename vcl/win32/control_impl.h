@@ -24,8 +24,9 @@ public:
     // A form's window is made at once. A control's is made in its parent,
     // at its place, when it first gets one (a window put into a parent
     // later is moved, told of the parent's activation and asked for its
-    // icon, each a round of messages); anything else asked of it before
-    // makes it, waiting in the parking window. See win32::Made.
+    // icon, each a round of messages). Any other change before then makes
+    // it, waiting in the parking window (win32::WindowOf); a change to
+    // what a new window is anyway does not.
     HWND hwnd = nullptr;
     int id = 0;
     // A drop-down list's kind, fixed at the window's making.
@@ -70,7 +71,7 @@ inline constexpr const wchar_t* ApplicationClassName = L"TApplication";
 HWND ParkingWindow();
 // The control's window, made in the parking window if it has none yet;
 // null only where the system made none.
-HWND Made(ControlImpl& impl);
+HWND WindowOf(ControlImpl& impl);
 // Makes the control's window in its parent, at its place in the parent's
 // pixels, shown or not.
 bool MakeWindow(ControlImpl& impl, HWND parent, const RECT& place, bool shown);

@@ -260,7 +260,7 @@ LRESULT EditProc(ControlImpl& impl, UINT msg, WPARAM wParam, LPARAM lParam) {
 namespace native {
 
 void SelectAll(ControlImpl& edit) {
-    if (win32::Made(edit) && !WholeTextSelected(edit.hwnd)) SendMessageW(edit.hwnd, EM_SETSEL, 0, -1);
+    if (win32::WindowOf(edit) && !WholeTextSelected(edit.hwnd)) SendMessageW(edit.hwnd, EM_SETSEL, 0, -1);
 }
 
 int SelStart(const ControlImpl& edit) {
@@ -287,7 +287,7 @@ std::string SelText(const ControlImpl& edit) {
 std::string TextUtf8(const ControlImpl& edit) { return win32::Utf8OfWide(WideText(edit)); }
 
 void SetTextUtf8(ControlImpl& edit, const std::string& utf8) {
-    if (win32::Made(edit)) SetWindowTextW(edit.hwnd, win32::Wide(utf8).c_str());
+    if (win32::WindowOf(edit)) SetWindowTextW(edit.hwnd, win32::Wide(utf8).c_str());
 }
 
 }  // namespace native

@@ -8,7 +8,8 @@ bool Checked(const ControlImpl& radio) {
 }
 
 void SetChecked(ControlImpl& radio, bool checked) {
-    if (win32::Made(radio)) SendMessageW(radio.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!radio.hwnd && !checked) return;  // made unchecked
+    if (win32::WindowOf(radio)) SendMessageW(radio.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 }  // namespace vcl::native

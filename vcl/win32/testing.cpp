@@ -18,7 +18,7 @@ namespace vcl::testing {
 namespace {
 
 HWND HwndOf(const TControl* control) {
-    return control ? win32::Made(control->Impl()) : nullptr;
+    return control ? control->Impl().hwnd : nullptr;
 }
 
 void Pump() {

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMetaObject>
+#include <QImageReader>
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <QLibraryInfo>
@@ -156,10 +157,12 @@ HICON LoadMainIcon() {
     // when the program has none.
     // Read as the PNG it is: a name without a suffix given to QIcon makes
     // Qt load the MIME database to learn the format, for good.
-    QPixmap picture;
+    QImageReader reader(QStringLiteral(":/MAINICON"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
     QIcon icon;
-    if (picture.load(QStringLiteral(":/MAINICON"), "PNG"))
-        icon = QIcon(picture);
+    if (!picture.isNull())
+        icon = QIcon(QPixmap::fromImage(picture));
     else
         icon = QApplication::style()->standardIcon(QStyle::SP_DesktopIcon);
     QApplication::setWindowIcon(icon);

@@ -156,7 +156,8 @@ HICON LoadMainIcon() {
     // The program's icon resource "MAINICON"; the system's stock picture
     // when the program has none.
     // Read as the PNG it is: a name without a suffix given to QIcon makes
-    // Qt load the MIME database to learn the format, for good.
+    // Qt load the MIME database to learn the format, for good, and a reader
+    // free to guess loads every image plug-in to ask them.
     QImageReader reader(QStringLiteral(":/MAINICON"), "png");
     reader.setAutoDetectImageFormat(false);
     const QImage picture = reader.read();

@@ -74,11 +74,6 @@ RECT ScaledRect(const TRect& bounds) {
                 win32::Scaled(bounds.Bottom)};
 }
 
-// A drop-down list's window reaches down over its open list.
-int NativeHeight(const ControlImpl& impl, int height) {
-    return impl.kind == NativeKind::ComboBox ? height + win32::Scaled(200) : height;
-}
-
 // A move to where a window stands still costs a round of messages through
 // the control: a control put into its parent is already where it was set.
 bool StandsAt(HWND hwnd, const RECT& rect) {
@@ -110,7 +105,7 @@ void Place(ControlImpl& impl, const TRect& bounds, bool show, bool last = false)
     if (placed) flags |= SWP_NOMOVE | SWP_NOSIZE;
     if (show != shown) flags |= show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
     SetWindowPos(impl.hwnd, HWND_BOTTOM, rect.left, rect.top, rect.right - rect.left,
-                 NativeHeight(impl, rect.bottom - rect.top), flags);
+                 win32::NativeHeight(impl, rect.bottom - rect.top), flags);
     if (placed) return;
     if (list) impl.listPlace = rect;
     win32::FitComboHeight(impl);

@@ -138,10 +138,8 @@ bool MakeWindow(ControlImpl& impl, HWND parent, const RECT& place, bool shown) {
     const bool form = impl.kind == NativeKind::Form;
     DWORD style = nativeClass.style | (shown ? WS_VISIBLE : 0);
     if (impl.kind == NativeKind::ComboBox && !impl.editableList) style = (style & ~3u) | CBS_DROPDOWNLIST;
-    // A drop-down list's window reaches down over its open list.
-    const int listHeight = impl.kind == NativeKind::ComboBox ? Scaled(200) : 0;
     impl.hwnd = CreateWindowExW(nativeClass.exStyle, nativeClass.name, L"", style, place.left, place.top,
-                                place.right - place.left, place.bottom - place.top + listHeight, parent,
+                                place.right - place.left, NativeHeight(impl, place.bottom - place.top), parent,
                                 form ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(impl.id)),
                                 GetModuleHandleW(nullptr), nullptr);
     if (!impl.hwnd) return false;
@@ -157,6 +155,10 @@ bool MakeWindow(ControlImpl& impl, HWND parent, const RECT& place, bool shown) {
         FitComboHeight(impl);
     }
     return true;
+}
+
+int NativeHeight(const ControlImpl& impl, int height) {
+    return impl.kind == NativeKind::ComboBox ? height + Scaled(200) : height;
 }
 
 HWND WindowOf(ControlImpl& impl) {

@@ -75,6 +75,9 @@ HWND WindowOf(ControlImpl& impl);
 // Makes the control's window in its parent, at its place in the parent's
 // pixels, shown or not.
 bool MakeWindow(ControlImpl& impl, HWND parent, const RECT& place, bool shown);
+// The height of the control's window for a height on screen: a drop-down
+// list's window reaches down over its open list.
+int NativeHeight(const ControlImpl& impl, int height);
 ControlImpl* ImplOf(HWND hwnd);
 // Whether the impl still exists (calls queued for it are dropped otherwise).
 bool Alive(const ControlImpl* impl);

@@ -16,12 +16,14 @@
 #
 # Floors: zarbel_bare_window (a bare Qt window), zarbel_bare_tray (a bare Qt
 # tray program; its idle memory), zarbel_clipboard_tray (a Qt tray program
-# that shows the clipboard in a window like zarbel's on the click).
+# that shows the clipboard in a window like zarbel's on the click) and
+# zarbel_clipboard_tray_japanese (the same with zarbel's Japanese labels and
+# face).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 rounds="${ZARBEL_BENCH_ROUNDS:-11}"
 build="${1:-}"
-targets=(zarbel zarbel_bare_window zarbel_bare_tray zarbel_clipboard_tray zarbel_x_stopwatch)
+targets=(zarbel zarbel_bare_window zarbel_bare_tray zarbel_clipboard_tray zarbel_clipboard_tray_japanese zarbel_x_stopwatch)
 if [[ -z $build ]]; then
   build="$root/build-bench-window"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -53,7 +55,7 @@ measure() {
 # The programs and what is measured of each, one line each.
 plan=("zarbel")
 [[ -n $before ]] && plan+=("before")
-plan+=("bare_window" "bare_tray" "clipboard_tray")
+plan+=("bare_window" "bare_tray" "clipboard_tray" "clipboard_japanese")
 round() {
   local name="$1" program
   case $name in
@@ -66,9 +68,10 @@ round() {
     bare_tray)
       measure start "$name" "$scratch/small" start "bare window" "$build/bench/zarbel_bare_tray" /m
       measure idle "$name" "$scratch/small" idle - "$build/bench/zarbel_bare_tray" ;;
-    clipboard_tray)
-      measure start "$name" "$scratch/small" start "floor window" "$build/bench/zarbel_clipboard_tray" /m
-      measure click "$name" "$scratch/small" click "floor window" "$build/bench/zarbel_clipboard_tray" ;;
+    clipboard_tray | clipboard_japanese)
+      program="$build/bench/zarbel_clipboard_tray"; [[ $name == clipboard_japanese ]] && program+=_japanese
+      measure start "$name" "$scratch/small" start "floor window" "$program" /m
+      measure click "$name" "$scratch/small" click "floor window" "$program" ;;
   esac
 }
 for r in $(seq 0 $((rounds - 1))); do
@@ -98,12 +101,15 @@ b() { [[ -n $before ]] && "$@" || echo ""; }
 row "start to window shown, /m" "$(column 1 start zarbel)" "$(b column 1 start before)" "$(column 1 start bare_window)" bare_window ms
 row "start to window shown, /m" "$(column 1 start zarbel)" "$(b column 1 start before)" "$(column 1 start bare_tray)" "bare_tray /m" ms
 row "start to window shown, /m" "$(column 1 start zarbel)" "$(b column 1 start before)" "$(column 1 start clipboard_tray)" "clipboard_tray /m" ms
+row "start to window shown, /m" "$(column 1 start zarbel)" "$(b column 1 start before)" "$(column 1 start clipboard_japanese)" "clipboard_tray_japanese /m" ms
 row "first click to window shown" "$(column 2 click zarbel)" "$(b column 2 click before)" "$(column 2 click clipboard_tray)" clipboard_tray ms
+row "first click to window shown" "$(column 2 click zarbel)" "$(b column 2 click before)" "$(column 2 click clipboard_japanese)" clipboard_tray_japanese ms
 row "first click, 100,000 entries" "$(column 2 click100k zarbel)" "$(b column 2 click100k before)" "$(column 2 click zarbel)" "zarbel, 10 entries" ms
 [[ -n $before ]] && echo "(before, 10 entries: $(column 2 click before) ms)"
 row "resident memory idle, 100,000 entries" "$(column 1 click100k zarbel)" "$(b column 1 click100k before)" "$(column 1 idle bare_tray)" bare_tray KiB
 row "resident memory idle" "$(column 1 click zarbel)" "$(b column 1 click before)" "$(column 1 idle bare_tray)" bare_tray KiB
 row "resident memory idle" "$(column 1 click zarbel)" "$(b column 1 click before)" "$(column 1 click clipboard_tray)" clipboard_tray KiB
+row "resident memory idle" "$(column 1 click zarbel)" "$(b column 1 click before)" "$(column 1 click clipboard_japanese)" clipboard_tray_japanese KiB
 row "resident memory shown" "$(column 3 click zarbel)" "$(b column 3 click before)" "$(column 3 click clipboard_tray)" clipboard_tray KiB
 
 [[ ${ZARBEL_BENCH_CALLGRIND:-} == 1 ]] || exit 0
@@ -132,10 +138,14 @@ irow() { printf '| %s | %s | %s%s (%s) |\n' "$1" "$2" "${3:+$3 | }" "$4" "$5"; }
 irow "start to window shown, /m" "$(counted start z "$scratch/small" start "$title" "$zarbel" /m)" \
   "$(b counted start b "$scratch/small" start "$title" "$before" /m)" \
   "$(counted start c "$scratch/small" start "floor window" "$build/bench/zarbel_clipboard_tray" /m)" clipboard_tray
+irow "start to window shown, /m (Japanese labels)" "-" "$(b echo -)" \
+  "$(counted start j "$scratch/small" start "floor window" "$build/bench/zarbel_clipboard_tray_japanese" /m)" clipboard_tray_japanese
 irow "start to window shown, /m (bare window)" "-" "$(b echo -)" "$(counted start w "$scratch/small" start "bare window" "$build/bench/zarbel_bare_window")" bare_window
 irow "first click to window shown" "$(counted click z "$scratch/small" click "$title" "$zarbel")" \
   "$(b counted click b "$scratch/small" click "$title" "$before")" \
   "$(counted click c "$scratch/small" click "floor window" "$build/bench/zarbel_clipboard_tray")" clipboard_tray
+irow "first click to window shown (Japanese labels)" "-" "$(b echo -)" \
+  "$(counted click j "$scratch/small" click "floor window" "$build/bench/zarbel_clipboard_tray_japanese")" clipboard_tray_japanese
 irow "first click, 100,000 entries" "$(counted click100k z "$scratch/large" click "$title" "$zarbel")" \
   "$(b counted click100k b "$scratch/large" click "$title" "$before")" \
   "$(counted click z "$scratch/small" click "$title" "$zarbel")" "zarbel, 10 entries"

@@ -5,6 +5,13 @@
 namespace vcl::test {
 namespace {
 
+TFont JapaneseFont() {
+    TFont font;
+    font.Name = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";  // ＭＳ Ｐゴシック
+    font.Height = -12;
+    return font;
+}
+
 TEST(Control, TabVisitsTabStopsByTabOrderIntoFramesAndSkipsTextsAndFrames) {
     FormHolder form(NewForm());
     auto* label = new TStaticText(form.form);  // tab order 0, never focused
@@ -43,9 +50,7 @@ TEST(Control, TabVisitsTabStopsByTabOrderIntoFramesAndSkipsTextsAndFrames) {
 
 TEST(Control, FontIsInheritedUnlessSetAndTheSystemsJapaneseFontIsSubstituted) {
     FormHolder form(NewForm());
-    TFont font;
-    font.Name = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";  // ＭＳ Ｐゴシック
-    font.Height = -12;
+    const TFont font = JapaneseFont();
     form->SetFont(font);
     auto* inherits = new TStaticText(form.form);
     inherits->SetParent(form.form);
@@ -136,9 +141,7 @@ TEST(Control, GeometryIsInParentClientPixels) {
 // arrives with all of it; one asked nothing before arrives as designed.
 TEST(Control, WhatIsSetBeforeAControlHasAParentIsThereOnceItHasOne) {
     FormHolder form(NewForm());
-    TFont font;
-    font.Name = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";  // ＭＳ Ｐゴシック
-    font.Height = -12;
+    const TFont font = JapaneseFont();
     form->SetFont(font);
     auto* box = new TGroupBox(form.form);
     box->SetBounds(16, 200, 257, 121);

@@ -2,7 +2,9 @@
 # zarbel.exe's start and first click beside a native Win32 tray program with
 # the same controls (zarbel_win32_tray.exe, and zarbel_win32_tray_styled.exe
 # with zarbel's manifest: visual styles; zarbel_win32_tray_japanese.exe
-# with zarbel's Japanese labels and face too), under one Wine prefix in the
+# with zarbel's Japanese labels and face too; zarbel_win32_tray_ordered.exe
+# with those, clicking in zarbel's order: the taskbar entry's window shown
+# first, then the fields filled, then the window), under one Wine prefix in the
 # Japanese locale, timed from inside Wine by zarbel_win32_stopwatch.exe.
 # The programs are measured interleaved, the order rotated each round; each
 # figure is the median of its rounds.
@@ -24,8 +26,8 @@ rounds="${ZARBEL_BENCH_ROUNDS:-11}"
 big_rounds="${ZARBEL_BENCH_BIG_ROUNDS:-3}"
 build="${1:-$root/build-windows}"
 build="$(cd "$build" && pwd)"
-if [[ ! -f $build/shell/zarbel.exe || ! -f $build/bench/zarbel_win32_stopwatch.exe || ! -f $build/bench/zarbel_win32_tray_japanese.exe ]]; then
-  cmake --build "$build" --target zarbel zarbel_win32_tray zarbel_win32_tray_styled zarbel_win32_tray_japanese zarbel_win32_stopwatch -j2 >/dev/null
+if [[ ! -f $build/shell/zarbel.exe || ! -f $build/bench/zarbel_win32_stopwatch.exe || ! -f $build/bench/zarbel_win32_tray_ordered.exe ]]; then
+  cmake --build "$build" --target zarbel zarbel_win32_tray zarbel_win32_tray_styled zarbel_win32_tray_japanese zarbel_win32_tray_ordered zarbel_win32_stopwatch -j2 >/dev/null
 fi
 before="${ZARBEL_BEFORE:-}"
 title="Zarbel! version 1.2"
@@ -40,7 +42,7 @@ trap 'rm -rf "$scratch"; wine_env_stop' EXIT
 cp "$build/shell/zarbel.exe" "$scratch/zarbel.exe"
 [[ -n $before ]] && cp "$before" "$scratch/zarbel-before.exe"
 cp "$build/bench/zarbel_win32_tray.exe" "$build/bench/zarbel_win32_tray_styled.exe" "$build/bench/zarbel_win32_tray_japanese.exe" \
-  "$build/bench/zarbel_win32_stopwatch.exe" "$scratch/"
+  "$build/bench/zarbel_win32_tray_ordered.exe" "$build/bench/zarbel_win32_stopwatch.exe" "$scratch/"
 for i in 1 2 3; do : > "$scratch/data$i.dat"; : > "$scratch/form$i.tpl"; done
 g++ -O2 -std=c++17 -o "$scratch/generate_inputs" "$root/bench/generate_inputs.cpp"
 "$scratch/generate_inputs" text "$scratch/text5m" 5000000
@@ -53,15 +55,15 @@ measure() {  # figure name stopwatch-arguments...
 }
 plan=(zarbel)
 [[ -n $before ]] && plan+=(before)
-plan+=(floor styled japanese)
+plan+=(floor styled japanese ordered)
 exe_of() {
   case $1 in
     zarbel) echo zarbel.exe ;; before) echo zarbel-before.exe ;;
     floor) echo zarbel_win32_tray.exe ;; styled) echo zarbel_win32_tray_styled.exe ;;
-    japanese) echo zarbel_win32_tray_japanese.exe ;;
+    japanese) echo zarbel_win32_tray_japanese.exe ;; ordered) echo zarbel_win32_tray_ordered.exe ;;
   esac
 }
-title_of() { [[ $1 == floor || $1 == styled || $1 == japanese ]] && echo "floor window" || echo "$title"; }
+title_of() { [[ $1 == floor || $1 == styled || $1 == japanese || $1 == ordered ]] && echo "floor window" || echo "$title"; }
 # One warm-up start each, unmeasured: Wine's first start in a prefix pays
 # for its own files.
 for name in "${plan[@]}"; do
@@ -84,19 +86,21 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b != "" && b > 0) prin
 
 echo "uptime at the end: $(uptime)"
 echo
-printf '| figure (median of %s rounds; 5 MB: %s) | zarbel | %sfloor | styled floor | Japanese floor | zarbel / floor | zarbel / styled | zarbel / Japanese |%s\n' \
+printf '| figure (median of %s rounds; 5 MB: %s) | zarbel | %sfloor | styled floor | Japanese floor | ordered floor | zarbel / floor | zarbel / styled | zarbel / Japanese | zarbel / ordered |%s\n' \
   "$rounds" "$big_rounds" "$([[ -n $before ]] && echo 'before | ')" "$([[ -n $before ]] && echo ' before / styled |')"
-printf '|---|---|---|---|---|%s---|---|---|%s\n' "$([[ -n $before ]] && echo '---|')" "$([[ -n $before ]] && echo '---|')"
+printf '|---|---|---|---|---|---|%s---|---|---|---|%s\n' "$([[ -n $before ]] && echo '---|')" "$([[ -n $before ]] && echo '---|')"
 row() {  # label column figure unit
-  local z b f t j
+  local z b f t j o
   z=$(column "$2" "$3" zarbel) f=$(column "$2" "$3" floor) t=$(column "$2" "$3" styled) j=$(column "$2" "$3" japanese)
+  o=$(column "$2" "$3" ordered)
   if [[ -n $before ]]; then
     b=$(column "$2" "$3" before)
-    printf '| %s | %s %s | %s %s | %s %s | %s %s | %s %s | %s | %s | %s | %s |\n' "$1" "$z" "$4" "$b" "$4" "$f" "$4" "$t" "$4" \
-      "$j" "$4" "$(ratio "$z" "$f")" "$(ratio "$z" "$t")" "$(ratio "$z" "$j")" "$(ratio "$b" "$t")"
+    printf '| %s | %s %s | %s %s | %s %s | %s %s | %s %s | %s %s | %s | %s | %s | %s | %s |\n' "$1" "$z" "$4" "$b" "$4" "$f" "$4" \
+      "$t" "$4" "$j" "$4" "$o" "$4" "$(ratio "$z" "$f")" "$(ratio "$z" "$t")" "$(ratio "$z" "$j")" "$(ratio "$z" "$o")" \
+      "$(ratio "$b" "$t")"
   else
-    printf '| %s | %s %s | %s %s | %s %s | %s %s | %s | %s | %s |\n' "$1" "$z" "$4" "$f" "$4" "$t" "$4" "$j" "$4" \
-      "$(ratio "$z" "$f")" "$(ratio "$z" "$t")" "$(ratio "$z" "$j")"
+    printf '| %s | %s %s | %s %s | %s %s | %s %s | %s %s | %s | %s | %s | %s |\n' "$1" "$z" "$4" "$f" "$4" "$t" "$4" "$j" "$4" \
+      "$o" "$4" "$(ratio "$z" "$f")" "$(ratio "$z" "$t")" "$(ratio "$z" "$j")" "$(ratio "$z" "$o")"
   fi
 }
 row "start to window shown, /m" 1 start ms

@@ -3,7 +3,11 @@
 // the main window, as zarbel) it reads the clipboard's text into the two
 // upper fields and shows the window; "/m" shows it at once. Built with
 // ZARBEL_FLOOR_JAPANESE, its labels are zarbel's Japanese ones in zarbel's
-// face, "ＭＳ Ｐゴシック" at 9 points, as zarbel shows them.
+// face, "ＭＳ Ｐゴシック" at 9 points, as zarbel shows them. Built with
+// ZARBEL_FLOOR_OWNED too, it clicks in zarbel's order: its window is owned
+// by a window of no size that carries the taskbar entry; the click shows
+// that one first, then puts the clipboard into the fields, then centres
+// the window the first time and shows it.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -13,6 +17,7 @@ namespace {
 
 constexpr UINT WM_ICONNOTIFY = WM_USER + 1;
 HWND nameField, urlField;
+HWND owner;  // the taskbar entry's window, when ZARBEL_FLOOR_OWNED
 
 #ifdef ZARBEL_FLOOR_JAPANESE
 #define LABEL(ascii, japanese) japanese
@@ -60,6 +65,7 @@ void Build(HWND window) {
 }
 
 void ShowClipboard(HWND window) {
+    if (owner) ShowWindow(owner, SW_SHOW);
     if (OpenClipboard(window)) {
         if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
             if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
@@ -69,6 +75,15 @@ void ShowClipboard(HWND window) {
             }
         }
         CloseClipboard();
+    }
+    static bool centred = false;
+    if (owner && !centred) {
+        centred = true;
+        RECT frame;
+        GetWindowRect(window, &frame);
+        SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
@@ -100,8 +115,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = L"ZarbelFloor";
     RegisterClassW(&windowClass);
+#ifdef ZARBEL_FLOOR_OWNED
+    owner = CreateWindowExW(0, L"ZarbelFloor", L"floor", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                            nullptr, instance, nullptr);
+#endif
     HWND window = CreateWindowExW(0, L"ZarbelFloor", L"floor window", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 288, 388, nullptr, nullptr, instance, nullptr);
+                                  CW_USEDEFAULT, CW_USEDEFAULT, 288, 388, owner, nullptr, instance, nullptr);
     Build(window);
 
     NOTIFYICONDATAW icon{};
@@ -113,7 +133,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     icon.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
     std::wcscpy(icon.szTip, L"floor");
     Shell_NotifyIconW(NIM_ADD, &icon);
-    if (std::wcscmp(commandLine, L"/m") == 0) ShowWindow(window, SW_SHOW);
+    if (std::wcscmp(commandLine, L"/m") == 0) {
+        if (owner) ShowWindow(owner, SW_SHOWNOACTIVATE);
+        ShowWindow(window, SW_SHOW);
+    }
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
